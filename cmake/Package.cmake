@@ -1,0 +1,24 @@
+# Install: headers, the library, the CMake package and the pkg-config file.
+include(CMakePackageConfigHelpers)
+
+install(TARGETS ReZididAzi EXPORT ReZididAziTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(DIRECTORY include/ReZididAzi DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+set(REZIDIDAZI_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ReZididAzi)
+install(EXPORT ReZididAziTargets NAMESPACE ReZididAzi:: DESTINATION ${REZIDIDAZI_CMAKE_DIR})
+configure_package_config_file(cmake/ReZididAziConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/ReZididAziConfig.cmake INSTALL_DESTINATION ${REZIDIDAZI_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/ReZididAziConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/ReZididAziConfig.cmake
+              ${PROJECT_BINARY_DIR}/ReZididAziConfigVersion.cmake
+        DESTINATION ${REZIDIDAZI_CMAKE_DIR})
+
+# The .pc file finds its prefix from where it is installed, so the staged and
+# temporary installs work as well as the final one.
+file(RELATIVE_PATH REZIDIDAZI_PC_TO_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+configure_file(cmake/ReZididAzi.pc.in ${PROJECT_BINARY_DIR}/ReZididAzi.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/ReZididAzi.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

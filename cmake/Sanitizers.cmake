@@ -1,0 +1,10 @@
+# Sanitizer flags apply to the whole tree, library and tests alike.
+if(REZIDIDAZI_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(REZIDIDAZI_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT REZIDIDAZI_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "REZIDIDAZI_SANITIZE must be empty, 'address' or 'thread'")
+endif()

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the library, installs it into build/stage, builds rztool against the
+# installed package, and runs the showcase.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/deps.sh
+rz_ensure_packages
+
+stage=$PWD/build/stage
+rz_configure build/plain -DREZIDIDAZI_WERROR=ON
+cmake --build build/plain -j "$(nproc)"
+cmake --install build/plain --prefix "$stage" >/dev/null
+cmake -S tools/rztool -B build/demo-rztool -G Ninja -DCMAKE_PREFIX_PATH="$stage" \
+  -DCMAKE_INSTALL_RPATH="$stage/lib" -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON >/dev/null
+cmake --build build/demo-rztool
+rztool=build/demo-rztool/rztool
+
+show() {
+  echo
+  echo "\$ rztool $*"
+  "$rztool" "$@"
+}
+
+echo "ReZididAzi installed in $stage"
+show --help
+show result 0x1E
+show result 259
+show result 0x10003
+show split "a,,b" ","
+show split "aaa" "aa"
+HOME_DIR='C:\u' show env '$(HOME_DIR)/x and ${HOME_DIR}'

@@ -1,0 +1,50 @@
+// Gate and RWLock: light, process-local locks that never fail or time out.
+#ifndef REZIDIDAZI_GATE_H
+#define REZIDIDAZI_GATE_H
+
+#include <ReZididAzi/Export.h>
+
+namespace ReZididAzi {
+
+struct GateData;
+struct RWLockData;
+
+// A recursive in-process lock: no time limit, no failure reporting.
+class REZIDIDAZI_API Gate {
+ public:
+  Gate();
+  virtual ~Gate();
+  Gate(const Gate&) = delete;
+  Gate& operator=(const Gate&) = delete;
+
+  void Lock();
+  void Unlock();
+
+ private:
+  GateData* mData;
+};
+
+// Many readers or one writer. Not recursive: a holder must not acquire again
+// in any mode. Every answer is true on success.
+class REZIDIDAZI_API RWLock {
+ public:
+  RWLock();
+  virtual ~RWLock();
+  RWLock(const RWLock&) = delete;
+  RWLock& operator=(const RWLock&) = delete;
+
+  bool AcquireRead();
+  bool AcquireWrite();
+  bool ReleaseRead();
+  bool ReleaseWrite();
+  // Never block; false when the hold could not be taken at once.
+  bool TryAcquireRead();
+  bool TryAcquireWrite();
+
+ private:
+  RWLockData* mData;
+};
+
+}  // namespace ReZididAzi
+
+#endif

@@ -1,0 +1,16 @@
+// The whole public interface of the library.
+#ifndef REZIDIDAZI_REZIDIDAZI_H
+#define REZIDIDAZI_REZIDIDAZI_H
+
+#include <ReZididAzi/Export.h>
+#include <ReZididAzi/Gate.h>
+#include <ReZididAzi/LogSink.h>
+#include <ReZididAzi/Logger.h>
+#include <ReZididAzi/Mutex.h>
+#include <ReZididAzi/OSInformation.h>
+#include <ReZididAzi/QvResult.h>
+#include <ReZididAzi/Result.h>
+#include <ReZididAzi/String.h>
+#include <ReZididAzi/StringUtils.h>
+
+#endif

@@ -1,0 +1,29 @@
+# Sourced by test.sh and demo.sh: installs the Debian packages the build
+# needs, running apt-get update only when something is missing.
+REZIDIDAZI_PACKAGES=(
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev liblog4cxx-dev libssl-dev
+)
+
+rz_ensure_packages() {
+  local missing=()
+  local package
+  for package in "${REZIDIDAZI_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# rz_configure DIR [cmake options...]: configures a build folder once; later
+# runs reuse it.
+rz_configure() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}

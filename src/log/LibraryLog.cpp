@@ -1,0 +1,43 @@
+#include "log/LibraryLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace ReZididAzi::detail {
+namespace {
+
+constexpr const char* kLibraryCategory = "ReZididAzi";
+
+// The same cut at 1023 characters that Logger applies.
+struct Message {
+  char text[1024] = {};
+};
+
+void Format(Message& message, const char* format, va_list args) {
+  if (std::vsnprintf(message.text, sizeof message.text, format, args) < 0) message.text[0] = '\0';
+}
+
+}  // namespace
+
+void LibraryLog(PriorityLevel level, const SourcePlace& place, const char* format, ...) {
+  const Logger logger(kLibraryCategory, CONFIG_FROM_FILE);
+  if (!logger.IsPriorityEnabled(level)) return;
+  Message message;
+  va_list args;
+  va_start(args, format);
+  Format(message, format, args);
+  va_end(args);
+  logger.Log(level, place.file, place.line, place.function, "%s", message.text);
+}
+
+Result LibraryFail(unsigned int code, const SourcePlace& place, const char* format, ...) {
+  const Logger logger(kLibraryCategory, CONFIG_FROM_FILE);
+  Message message;
+  va_list args;
+  va_start(args, format);
+  Format(message, format, args);
+  va_end(args);
+  return logger.LogResult(code, place.file, place.line, place.function, "%s", message.text);
+}
+
+}  // namespace ReZididAzi::detail

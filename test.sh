@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds and runs every suite: a plain build, an AddressSanitizer +
+# UndefinedBehaviorSanitizer build, and the concurrency suites under
+# ThreadSanitizer. Checks formatting. Exits non-zero on any failure.
+#
+#   ./test.sh                  everything
+#   ./test.sh plain asan tsan  only the named builds
+#   CTEST_ARGS="-R Mutex" ./test.sh plain   a subset of the tests
+set -uo pipefail
+cd "$(dirname "$0")"
+. scripts/deps.sh
+rz_ensure_packages || exit 1
+
+builds=("$@")
+[ ${#builds[@]} -gt 0 ] || builds=(format plain asan tsan)
+jobs=$(nproc)
+failed=()
+read -r -a ctest_args <<<"${CTEST_ARGS:-}"
+
+check_format() {
+  echo "== format"
+  local drift
+  drift=$(git ls-files -co --exclude-standard -- '*.h' '*.cpp' |
+    xargs -r clang-format --dry-run 2>&1 | grep -o '^[^: ]*:[0-9]*:' | cut -d: -f1 | sort -u)
+  if [ -n "$drift" ]; then
+    echo "files that drift from .clang-format (run: clang-format -i FILE):"
+    echo "$drift"
+    return 1
+  fi
+  echo "format: clean"
+}
+
+# run_build NAME LABEL-FILTER [cmake options...]
+run_build() {
+  local name=$1 labels=$2
+  shift 2
+  local dir=build/$name
+  echo "== $name build"
+  rz_configure "$dir" -DREZIDIDAZI_WERROR=ON "$@" || return 1
+  cmake --build "$dir" -j "$jobs" || return 1
+  local filter=()
+  [ -n "$labels" ] && filter=(-L "$labels")
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 "${filter[@]}" "${ctest_args[@]}")
+}
+
+for build in "${builds[@]}"; do
+  case "$build" in
+  format) check_format || failed+=(format) ;;
+  plain) run_build plain "" || failed+=(plain) ;;
+  asan) run_build asan "" -DREZIDIDAZI_SANITIZE=address -DREZIDIDAZI_BENCH=OFF || failed+=(asan) ;;
+  tsan) run_build tsan concurrency -DREZIDIDAZI_SANITIZE=thread -DREZIDIDAZI_BENCH=OFF ||
+    failed+=(tsan) ;;
+  *) echo "unknown build: $build (format, plain, asan, tsan)" >&2; exit 2 ;;
+  esac
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "all builds passed: ${builds[*]}"

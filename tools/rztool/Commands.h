@@ -1,0 +1,21 @@
+// The subcommands of rztool. Each takes the words after its name and returns
+// the process exit code; kUsageError means the words were wrong.
+#ifndef RZTOOL_COMMANDS_H
+#define RZTOOL_COMMANDS_H
+
+#include <string>
+#include <vector>
+
+namespace rztool {
+
+using Args = std::vector<std::string>;
+
+constexpr int kUsageError = 2;
+
+int RunResult(const Args& args);
+int RunSplit(const Args& args);
+int RunEnv(const Args& args);
+
+}  // namespace rztool
+
+#endif
