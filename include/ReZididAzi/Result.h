@@ -155,13 +155,119 @@ class REZIDIDAZI_API Result {
   void Set(unsigned int code, const char* format, ...) REZIDIDAZI_PRINTF(3, 4);
 
  private:
+  static unsigned int Reported(unsigned int stored) {
+    return stored == 259u ? 0xFFFFu : (stored & 0xFFFFu);
+  }
   char* DescriptionBuffer();
   void FormatDescription(const char* format, va_list args);
+  void CopyDescriptionFrom(const Result& other);
+  void AssignDescribed(const Result& other);
+  void ReleaseDescription();
 
   unsigned int mCode;
   unsigned int mOSCode;
   char* mDescription;
 };
+
+// The paths without description are inline, so that a plain Result costs
+// what two integers and a pointer cost.
+
+inline Result::Result() : mCode(NOT_INITIALIZED), mOSCode(0), mDescription(nullptr) {}
+
+inline Result::Result(unsigned int code) : mCode(code), mOSCode(0), mDescription(nullptr) {}
+
+inline Result::Result(unsigned int code, unsigned int osCode)
+    : mCode(code), mOSCode(osCode), mDescription(nullptr) {}
+
+inline Result::Result(const Result& other)
+    : mCode(other.GetCode()), mOSCode(other.mOSCode), mDescription(nullptr) {
+  if (other.mDescription != nullptr) CopyDescriptionFrom(other);
+}
+
+inline Result::~Result() {
+  if (mDescription != nullptr) ReleaseDescription();
+  mCode = DELETED_RESULT;
+}
+
+inline Result& Result::operator=(const Result& other) {
+  if (mDescription != nullptr || other.mDescription != nullptr) AssignDescribed(other);
+  mCode = other.GetCode();
+  mOSCode = other.mOSCode;
+  return *this;
+}
+
+inline const Result& Result::operator|=(const Result& other) {
+  if (IsSuccess() || !other.IsSuccess()) *this = other;
+  return *this;
+}
+
+inline unsigned int Result::GetCode() const {
+  return Reported(mCode);
+}
+
+inline unsigned int Result::GetOSCode() const {
+  return mOSCode;
+}
+
+inline const char* Result::GetDescription() const {
+  return mDescription;
+}
+
+inline bool Result::IsOK() const {
+  return GetCode() == OK;
+}
+
+inline bool Result::IsPending() const {
+  return GetCode() == PENDING;
+}
+
+inline bool Result::IsFailure() const {
+  return !IsOK() && !IsPending();
+}
+
+inline bool Result::IsSuccess() const {
+  return !IsFailure();
+}
+
+inline bool Result::IsOK(unsigned int code) {
+  return Result(code).IsOK();
+}
+
+inline bool Result::IsSuccess(unsigned int code) {
+  return Result(code).IsSuccess();
+}
+
+inline bool Result::IsFailure(unsigned int code) {
+  return Result(code).IsFailure();
+}
+
+inline bool Result::IsPending(unsigned int code) {
+  return Result(code).IsPending();
+}
+
+inline bool Result::operator==(const Result& other) const {
+  return mCode == other.GetCode();
+}
+
+inline bool Result::operator!=(const Result& other) const {
+  return !(*this == other);
+}
+
+inline bool Result::operator==(unsigned int code) const {
+  return (mCode & 0xFFFFu) == code;
+}
+
+inline bool Result::operator!=(unsigned int code) const {
+  return !(*this == code);
+}
+
+inline void Result::SetCode(unsigned int code) {
+  mCode = code;
+}
+
+inline void Result::SetOSCode(unsigned int osCode) {
+  mOSCode = osCode;
+}
 
 }  // namespace ReZididAzi
 
