@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every suite: a plain build, an AddressSanitizer +
 # UndefinedBehaviorSanitizer build, and the concurrency suites under
-# ThreadSanitizer. Checks formatting. Exits non-zero on any failure.
+# ThreadSanitizer. Checks formatting. The plain build uses g++, the sanitizer
+# builds clang. Exits non-zero on any failure.
 #
 #   ./test.sh                  everything
 #   ./test.sh plain asan tsan  only the named builds
@@ -47,9 +48,11 @@ for build in "${builds[@]}"; do
   case "$build" in
   format) check_format || failed+=(format) ;;
   plain) run_build plain "" || failed+=(plain) ;;
-  asan) run_build asan "" -DREZIDIDAZI_SANITIZE=address -DREZIDIDAZI_BENCH=OFF || failed+=(asan) ;;
-  tsan) run_build tsan concurrency -DREZIDIDAZI_SANITIZE=thread -DREZIDIDAZI_BENCH=OFF ||
-    failed+=(tsan) ;;
+  # The sanitizer builds use clang, so that both compilers build warning-free.
+  asan) run_build asan "" -DREZIDIDAZI_SANITIZE=address -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_COMPILER=clang || failed+=(asan) ;;
+  tsan) run_build tsan concurrency -DREZIDIDAZI_SANITIZE=thread -DREZIDIDAZI_BENCH=OFF \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang || failed+=(tsan) ;;
   *) echo "unknown build: $build (format, plain, asan, tsan)" >&2; exit 2 ;;
   esac
 done

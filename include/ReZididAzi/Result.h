@@ -159,7 +159,7 @@ class REZIDIDAZI_API Result {
     return stored == 259u ? 0xFFFFu : (stored & 0xFFFFu);
   }
   char* DescriptionBuffer();
-  void FormatDescription(const char* format, va_list args);
+  void FormatDescription(const char* format, va_list args) REZIDIDAZI_PRINTF(2, 0);
   void CopyDescriptionFrom(const Result& other);
   void AssignDescribed(const Result& other);
   void ReleaseDescription();
