@@ -12,8 +12,9 @@ namespace ReZididAzi {
 class REZIDIDAZI_API OSInformation {
  public:
   // The version as the process perceives it, or as the kernel really is.
-  // Every value other than VERSION_TYPE_REAL is treated as perceived.
-  enum VersionTypeEnum { VERSION_TYPE_PERCEIVED = 0, VERSION_TYPE_REAL = 1 };
+  // Every value other than VERSION_TYPE_REAL is treated as perceived; the
+  // fixed underlying type lets any int value arrive.
+  enum VersionTypeEnum : int { VERSION_TYPE_PERCEIVED = 0, VERSION_TYPE_REAL = 1 };
 
   // Logical processors online, and the page size; 0 when the system cannot
   // tell.
