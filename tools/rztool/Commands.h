@@ -15,6 +15,7 @@ constexpr int kUsageError = 2;
 int RunResult(const Args& args);
 int RunSplit(const Args& args);
 int RunEnv(const Args& args);
+int RunOs(const Args& args);
 
 }  // namespace rztool
 

@@ -19,6 +19,7 @@ constexpr Command kCommands[] = {
      rztool::RunResult},
     {"split", "split TEXT SEP", "the tokens of TEXT split at SEP", rztool::RunSplit},
     {"env", "env TEXT", "TEXT with its $(NAME) and ${NAME} references expanded", rztool::RunEnv},
+    {"os", "os [PID]", "version, WOW64, page size, CPUs, drivers; is PID running", rztool::RunOs},
 };
 
 void PrintUsage(std::FILE* to) {

@@ -1,22 +1,75 @@
-// Stand-in until the operating-system queries land.
 #include <ReZididAzi/OSInformation.h>
 
+#include <sys/utsname.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "platform/VersionName.h"
+
 namespace ReZididAzi {
+namespace {
+
+// The real kernel version, as last read: four 16-bit parts, written whole.
+std::atomic<std::uint64_t> gRealVersion{0};
+
+// The first line of a small kernel file; false when it cannot be read or is
+// empty.
+bool ReadFirstLine(const char* path, std::string& line) {
+  std::ifstream file(path);
+  return std::getline(file, line) && !line.empty();
+}
+
+// What uname reports to this process; a personality such as UNAME26 changes
+// the release.
+bool ReadPerceivedVersion(os::VersionText& version) {
+  utsname names{};
+  if (uname(&names) != 0) return false;
+  version.system = names.sysname;
+  version.release = names.release;
+  return true;
+}
+
+// The kernel's own record, which no personality changes.
+bool ReadRealVersion(os::VersionText& version) {
+  return ReadFirstLine("/proc/sys/kernel/ostype", version.system) &&
+         ReadFirstLine("/proc/sys/kernel/osrelease", version.release);
+}
+
+// A positive sysconf count, or 0 when the system cannot tell.
+unsigned int SystemCount(int name) {
+  const long value = sysconf(name);
+  return value > 0 && value <= UINT_MAX ? static_cast<unsigned int>(value) : 0;
+}
+
+}  // namespace
 
 unsigned int OSInformation::GetNumberOfCPU() {
-  return static_cast<unsigned int>(sysconf(_SC_NPROCESSORS_ONLN));
+  return SystemCount(_SC_NPROCESSORS_ONLN);
 }
+
 unsigned int OSInformation::GetPageSize() {
-  return static_cast<unsigned int>(sysconf(_SC_PAGESIZE));
+  return SystemCount(_SC_PAGESIZE);
 }
-std::string OSInformation::GetWindowsVersion(VersionTypeEnum) {
-  return "Unknown Windows version ";
+
+std::string OSInformation::GetWindowsVersion(VersionTypeEnum type) {
+  if (type == VERSION_TYPE_REAL) {
+    return os::NameRealVersion(ReadRealVersion, ReadPerceivedVersion, gRealVersion);
+  }
+  return os::NameVersion(ReadPerceivedVersion);
 }
+
 std::string OSInformation::GetWindowsVersion() {
-  return GetWindowsVersion(VERSION_TYPE_REAL);
+  const std::string real = GetWindowsVersion(VERSION_TYPE_REAL);
+  return os::CombineVersionNames(real, GetWindowsVersion(VERSION_TYPE_PERCEIVED));
 }
+
+// Linux is no Windows version, whichever way it is asked.
 bool OSInformation::IsXPSP2OrGreater() {
   return false;
 }
@@ -35,18 +88,12 @@ bool OSInformation::Is8Point1OrGreater(VersionTypeEnum) {
 bool OSInformation::Is10OrGreater(VersionTypeEnum) {
   return false;
 }
-bool OSInformation::IsRunninWOW64() {
-  return false;
-}
-bool OSInformation::IsPoliciesAllowDriverInstallation() {
-  return true;
-}
 
-long long Process::GetCurrentProcessID() {
-  return getpid();
-}
-bool Process::IsProcessRunning(long long) {
-  return false;
+// Set only for a 32-bit process on 64-bit Windows; an exact match, so a
+// longer value does not count.
+bool OSInformation::IsRunninWOW64() {
+  const char* architecture = std::getenv("PROCESSOR_ARCHITEW6432");
+  return architecture != nullptr && std::strcmp(architecture, "AMD64") == 0;
 }
 
 }  // namespace ReZididAzi
