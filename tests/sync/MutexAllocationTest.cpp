@@ -106,7 +106,9 @@ long AllocationsOfUncontendedUse(Mutex& mutex) {
 
 TEST(MutexAllocation, CountingSeesAllocations) {
   AllocationCount count;
-  delete new int(1);
+  // Through a volatile pointer, so that the compiler cannot elide the pair.
+  int* volatile allocated = new int(1);
+  delete allocated;
   EXPECT_EQ(count.Stop(), 1);
 }
 
