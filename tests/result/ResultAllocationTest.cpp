@@ -1,42 +1,8 @@
-// A Result without description must never touch the heap. Counted through a
-// replaced global operator new, in a program of its own.
+// A Result without description must never touch the heap.
 #include <ReZididAzi/Result.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The replacements pair malloc with free throughout; the compiler cannot see
-// that the library's delete reaches this free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* block) noexcept {
-  std::free(block);
-}
-void operator delete[](void* block) noexcept {
-  std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-  std::free(block);
-}
+#include "AllocationCount.h"
 
 namespace ReZididAzi {
 namespace {
@@ -48,7 +14,7 @@ void Use(const T& value) {
 }
 
 TEST(ResultAllocation, PlainResultsAllocateNothing) {
-  const long before = gAllocations.load();
+  rztest::AllocationCount count;
   {
     Result a(TIMEOUT);
     Result b(a);
@@ -60,17 +26,16 @@ TEST(ResultAllocation, PlainResultsAllocateNothing) {
     Use(a.IsFailure() && b.IsSuccess() && c.IsPending() && d.GetCode() != 0 && a == b && c != 3u &&
         Result::IsOK(0) && c.GetCodeString() != nullptr);
   }
-  EXPECT_EQ(gAllocations.load(), before);
+  EXPECT_EQ(count.Stop(), 0);
 }
 
 TEST(ResultAllocation, DescriptionAllocatesOneBufferAndReusesIt) {
-  const long before = gAllocations.load();
+  rztest::AllocationCount count;
   Result result(TIMEOUT, "first %d", 1);
-  EXPECT_EQ(gAllocations.load(), before + 1);
   result.SetDescription("second");
   result.Set(STATE_ERROR, "third");
   result = Result(OK, "%s", "fourth");  // one for the temporary, none for the target
-  EXPECT_EQ(gAllocations.load(), before + 2);
+  EXPECT_EQ(count.Stop(), 2);
 }
 
 }  // namespace

@@ -19,7 +19,10 @@ Gate::Gate() : mData(new GateData) {
 Gate::~Gate() {
   pthread_mutex_destroy(&mData->mutex);
   delete mData;
-  mData = nullptr;
+  // A static is still reachable after its destructor: keep the store from
+  // being dropped as dead.
+  GateData* volatile* const data = &mData;
+  *data = nullptr;
 }
 
 void Gate::Lock() {

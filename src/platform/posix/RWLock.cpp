@@ -13,7 +13,10 @@ RWLock::RWLock() : mData(new RWLockData) {}
 RWLock::~RWLock() {
   pthread_rwlock_destroy(&mData->lock);
   delete mData;
-  mData = nullptr;
+  // A static is still reachable after its destructor: keep the store from
+  // being dropped as dead.
+  RWLockData* volatile* const data = &mData;
+  *data = nullptr;
 }
 
 bool RWLock::AcquireRead() {

@@ -1,0 +1,47 @@
+// Robust pthread mutexes: the lock behind Mutex, and the guard of the
+// shared state of other named objects.
+#ifndef REZIDIDAZI_SRC_PLATFORM_POSIX_ROBUSTMUTEX_H
+#define REZIDIDAZI_SRC_PLATFORM_POSIX_ROBUSTMUTEX_H
+
+#include <pthread.h>
+#include <time.h>
+
+namespace ReZididAzi::platform {
+
+enum class MutexSharing { kProcessPrivate, kProcessShared };
+enum class MutexNesting { kPlain, kRecursive };
+
+// Initialises a robust mutex that reports EPERM to a thread that unlocks
+// without owning it. Returns 0 or the error.
+int InitRobustMutex(pthread_mutex_t* mutex, MutexSharing sharing, MutexNesting nesting);
+
+enum class LockOutcome {
+  kAcquired,
+  // The previous owner ended while holding it; the caller owns it now and it
+  // has been made consistent again.
+  kAbandoned,
+  kTimedOut,
+  kFailed,
+};
+
+struct LockAnswer {
+  LockOutcome outcome;
+  int error;  // the errno value of kFailed, 0 otherwise
+};
+
+// Waits without limit.
+LockAnswer LockRobustMutex(pthread_mutex_t* mutex);
+// A single test; kTimedOut when another thread holds the mutex.
+LockAnswer TryLockRobustMutex(pthread_mutex_t* mutex);
+// Waits at most `timeoutMs` milliseconds, measured on CLOCK_MONOTONIC.
+LockAnswer LockRobustMutexFor(pthread_mutex_t* mutex, unsigned int timeoutMs);
+
+// Whether the calling thread owns `mutex` (a robust mutex of this kind).
+bool IsOwnedByCallingThread(const pthread_mutex_t* mutex);
+
+// The CLOCK_MONOTONIC time `timeoutMs` milliseconds from now.
+timespec MonotonicDeadline(unsigned int timeoutMs);
+
+}  // namespace ReZididAzi::platform
+
+#endif

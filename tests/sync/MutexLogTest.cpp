@@ -1,0 +1,148 @@
+// The records that Mutex writes on its abnormal paths, as a LogSink sees
+// them. Logging is switched on as a user would: the first logger of the
+// process applies the installer configuration below a temporary folder.
+#include <ReZididAzi/Logger.h>
+#include <ReZididAzi/Mutex.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "RecordingSink.h"
+#include "Signal.h"
+#include "platform/posix/SharedObjectName.h"
+
+namespace {
+
+using ReZididAzi::Logger;
+using ReZididAzi::Mutex;
+using rztest::LogRecord;
+using rztest::RecordingSink;
+
+class LoggingOn : public testing::Environment {
+ public:
+  void SetUp() override {
+    ASSERT_FALSE(mConfigFolder.Path().empty());
+    setenv("XDG_CONFIG_HOME", mConfigFolder.Path().c_str(), 1);
+    mFirstLogger = std::make_unique<Logger>("test", ReZididAzi::CONFIG_INSTALLER_LOG);
+  }
+  void TearDown() override {
+    mFirstLogger.reset();
+  }
+
+ private:
+  rztest::TempDir mConfigFolder;
+  std::unique_ptr<Logger> mFirstLogger;
+};
+
+testing::Environment* const gLoggingOn = testing::AddGlobalTestEnvironment(new LoggingOn);
+
+std::string UniqueName(const std::string& what) {
+  return "rztest.log." + std::to_string(getpid()) + "." + what;
+}
+
+void ExpectOneRecord(const RecordingSink& sink, const std::string& message,
+                     const std::string& function) {
+  const std::vector<LogRecord> records = sink.WithMessage(message);
+  ASSERT_EQ(records.size(), 1u) << message;
+  const LogRecord& record = records.front();
+  EXPECT_EQ(record.level, ReZididAzi::PRIORITY_ERROR);
+  EXPECT_EQ(record.function, function);
+  EXPECT_EQ(record.category, "ReZididAzi");
+  EXPECT_EQ(std::filesystem::path(record.file).filename(), "Mutex.cpp") << record.file;
+  EXPECT_GT(record.line, 0u);
+}
+
+// Holds the mutex on another thread while it lives.
+class HeldElsewhere {
+ public:
+  explicit HeldElsewhere(Mutex& mutex)
+      : mThread([this, &mutex] {
+          mutex.Wait();
+          mHeld.Set();
+          mLetGo.Wait();
+          mutex.Release();
+        }) {
+    mHeld.Wait();
+  }
+  ~HeldElsewhere() {
+    mLetGo.Set();
+    mThread.join();
+  }
+  HeldElsewhere(const HeldElsewhere&) = delete;
+  HeldElsewhere& operator=(const HeldElsewhere&) = delete;
+
+ private:
+  rztest::Signal mHeld;
+  rztest::Signal mLetGo;
+  std::thread mThread;
+};
+
+// These need the log4cxx front end and the sink registry.
+TEST(MutexRecords, DISABLED_TimeoutIsLoggedEvenWhenExpected) {
+  Mutex mutex;
+  RecordingSink sink;
+  {
+    const HeldElsewhere holder(mutex);
+    EXPECT_EQ(mutex.Wait_ms(0).GetCode(), ReZididAzi::TIMEOUT);
+  }
+  ExpectOneRecord(sink, "Anonymous thread timeout", "ReZididAzi::Mutex::Wait_ms");
+}
+
+// These need the log4cxx front end and the sink registry.
+TEST(MutexRecords, DISABLED_RecoveryOfAnEndedOwnerIsLogged) {
+  Mutex mutex;
+  std::thread([&] { mutex.Wait(); }).join();
+  RecordingSink sink;
+  EXPECT_TRUE(mutex.Wait().IsOK());
+  mutex.Release();
+  ExpectOneRecord(sink, "Recovering dead mutex", "ReZididAzi::Mutex::Wait");
+
+  std::thread([&] { mutex.Wait(); }).join();
+  sink.Clear();
+  EXPECT_TRUE(mutex.Wait_ms(1000).IsOK());
+  mutex.Release();
+  ExpectOneRecord(sink, "Recovering dead mutex", "ReZididAzi::Mutex::Wait_ms");
+}
+
+// These need the log4cxx front end and the sink registry.
+TEST(MutexRecords, DISABLED_FailedWaitIsLoggedWithItsDescription) {
+  const std::string name = UniqueName("blocked");
+  char mapped[ReZididAzi::platform::kSharedNameCapacity];
+  ASSERT_TRUE(ReZididAzi::platform::MapSharedObjectName(name.c_str(), geteuid(), mapped));
+  const std::filesystem::path blocker = std::filesystem::path("/dev/shm") / (mapped + 1);
+  ASSERT_TRUE(std::filesystem::create_directory(blocker));
+  Mutex mutex(nullptr, name.c_str());
+  std::filesystem::remove(blocker);
+  ASSERT_FALSE(mutex.IsValid());
+
+  RecordingSink sink;
+  const std::string message =
+      "Unexpected WaitForSingleObject result: -1: " + std::to_string(EINVAL);
+  mutex.Wait();
+  ExpectOneRecord(sink, message, "ReZididAzi::Mutex::Wait");
+  sink.Clear();
+  mutex.Wait_ms(10);
+  ExpectOneRecord(sink, message, "ReZididAzi::Mutex::Wait_ms");
+}
+
+// These need the log4cxx front end and the sink registry.
+TEST(MutexRecords, DISABLED_NotAllocatedIsLogged) {
+  rztest::ChildProcess child(RZ_SCENARIO_MUTEX_STATIC);
+  child.Env("RZ_RECORD_SINK", "1");
+  const rztest::ChildResult result = child.Run();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string message = "Mutex is not allocated yet - may be caused by static initialization";
+  for (const char* function : {"ReZididAzi::Mutex::Wait", "ReZididAzi::Mutex::Wait_ms"}) {
+    const std::string line = std::string("record: ERROR|") + function + "|ReZididAzi|" + message;
+    EXPECT_NE(result.out.find(line), std::string::npos) << result.out;
+  }
+}
+
+}  // namespace
