@@ -22,11 +22,12 @@ namespace ReZididAzi {
 // at once. When the base destructor (or Unregister) returns, no other thread
 // is inside this sink's Write and none will enter it.
 //
-// The base part registers in its own constructor and leaves in its own
-// destructor: it is registered while the derived part is still being built
-// and while it is already being destroyed, and a record from another thread
-// would then reach a half-made object. A sink that may be constructed or
-// destroyed while another thread logs closes both windows itself:
+// That is all the base part can promise about the derived part: it registers
+// in its own constructor, before the derived part is built, and leaves in its
+// own destructor, after the derived part is gone. A record from another
+// thread in between reaches a half-made object (a pure virtual call, or
+// members that do not exist). A sink that may be constructed or destroyed
+// while another thread logs therefore closes both windows itself:
 //
 //   class FileSink final : public ReZididAzi::LogSink {
 //    public:
@@ -35,13 +36,13 @@ namespace ReZididAzi {
 //     void Write(...) override;
 //   };
 //
-// It must be the most derived class (hence `final`): below it, the same
-// windows would open again. A sink constructed before other threads log and
-// destroyed after they have stopped needs neither.
+// This must be done by the most derived class (hence `final`): below it the
+// same windows would open again. A sink constructed before other threads log
+// and destroyed after they have stopped needs neither.
 //
-// After the library's exit clean-up (process exit, or unloading the library)
-// no sink receives anything, and constructing or destroying a sink does
-// nothing.
+// After the library's exit clean-up (at process exit, or when the library is
+// unloaded) no sink receives anything, a sink constructed is not registered,
+// and a sink destroyed has nothing to leave.
 class REZIDIDAZI_API LogSink {
  public:
   LogSink();
@@ -59,10 +60,10 @@ class REZIDIDAZI_API LogSink {
   //
   // Write may register sinks (they receive the next records, not this one)
   // and destroy sinks, its own included (`delete this`, touching nothing of
-  // the object afterwards); a sink destroyed there is not called again for
-  // this record. Destroying a sink waits for the calls of its Write that
-  // other threads are running. So never destroy a sink while holding a lock
-  // that its Write may take, and never let two threads, each inside one
+  // the object afterwards); a sink destroyed there gets no further call, not
+  // even for this record. Destroying a sink waits for the calls of its Write
+  // that other threads are running. So never destroy a sink while holding a
+  // lock that its Write may take, and never let two threads, each inside one
   // sink's Write, destroy each other's sink: they would wait for each other.
   virtual void Write(PriorityLevel level, const char* file, unsigned int line, const char* function,
                      const char* category, const char* message) = 0;
