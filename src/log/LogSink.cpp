@@ -1,5 +1,10 @@
 // The sink registry: registration, removal and the registry's life. The
 // dispatch side lives in SinkTable.cpp.
+//
+// Locks: sGate only to create and to close the registry, never together with
+// sLogSinksMutex; sLogSinksMutex for registration and removal, never while a
+// sink's code runs. A dispatch takes neither (sGate once, when its record is
+// the first use of the registry), so a caller that logs may hold any lock.
 #include <ReZididAzi/LogSink.h>
 
 #include <algorithm>
