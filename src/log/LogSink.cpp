@@ -1,31 +1,143 @@
-// Stand-in until the sink registry lands: no sink is ever registered.
+// The sink registry: registration, removal and the registry's life. The
+// dispatch side lives in SinkTable.cpp.
+//
+// Locks: sGate only to create and to close the registry, never together with
+// sLogSinksMutex; sLogSinksMutex for registration and removal, never while a
+// sink's code runs. A dispatch takes neither (sGate once, when its record is
+// the first use of the registry), so a caller that logs may hold any lock.
 #include <ReZididAzi/LogSink.h>
 
-#include "log/SinkDispatch.h"
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "log/SinkTable.h"
 
 namespace ReZididAzi {
 
 std::list<LogSink*>* LogSink::sLogSinks = nullptr;
 Mutex* LogSink::sLogSinksMutex = nullptr;
 
-LogSink::LogSink() = default;
+namespace {
+
+class GateHold {
+ public:
+  explicit GateHold(Gate& gate) : mGate(gate) {
+    mGate.Lock();
+  }
+  ~GateHold() {
+    mGate.Unlock();
+  }
+  GateHold(const GateHold&) = delete;
+  GateHold& operator=(const GateHold&) = delete;
+
+ private:
+  Gate& mGate;
+};
+
+bool IsOpen() {
+  return detail::LoadRegistryPhase() == detail::RegistryPhase::kOpen;
+}
+
+}  // namespace
+
+LogSink::LogSink() {
+  Append();
+}
+
+LogSink::LogSink(DeferRegistration) {}
+
+// A copy is not registered.
 LogSink::LogSink(const LogSink&) {}
+
 LogSink& LogSink::operator=(const LogSink&) {
   return *this;
 }
-LogSink::~LogSink() = default;
+
+LogSink::~LogSink() {
+  Unregister();
+}
 
 std::list<LogSink*>* LogSink::GetSinks() {
+  InitStatic();
   return sLogSinks;
 }
 
-void LogSink::InitStatic() {}
-void LogSink::FreeStatic() {}
+void LogSink::Register() {
+  InitStatic();
+  if (!IsOpen()) return;
+  const LockScope hold(sLogSinksMutex, 0);
+  if (!hold.IsLocked()) return;
+  if (std::find(sLogSinks->begin(), sLogSinks->end(), this) == sLogSinks->end()) Append();
+}
 
-namespace detail {
+void LogSink::Append() {
+  InitStatic();
+  if (!IsOpen()) return;
+  const LockScope hold(sLogSinksMutex, 0);
+  // The exit clean-up may have closed the registry while this thread waited.
+  if (!hold.IsLocked() || !IsOpen()) return;
+  sLogSinks->push_back(this);
+  try {
+    detail::PublishSinks(*sLogSinks);
+  } catch (...) {
+    sLogSinks->pop_back();
+    throw;
+  }
+  detail::ReclaimSnapshots();
+}
 
-void DispatchToSinks(PriorityLevel, const char*, unsigned int, const char*, const char*,
-                     const char*) {}
+void LogSink::Unregister() {
+  // After the exit clean-up there is nothing left to remove from, and
+  // sGate and the mutex may be gone already.
+  if (!IsOpen()) return;
+  {
+    const LockScope hold(sLogSinksMutex, 0);
+    if (!hold.IsLocked() || !IsOpen()) return;
+    const auto entry = std::find(sLogSinks->begin(), sLogSinks->end(), this);
+    if (entry == sLogSinks->end()) return;
+    sLogSinks->erase(entry);
+    detail::PublishSinksAfterRemoval(*sLogSinks);
+    detail::WithdrawSink(this);
+    detail::ReclaimSnapshots();
+  }
+  // Outside the mutex: a Write on another thread may register or remove
+  // sinks itself before it returns.
+  detail::WaitForCallsToEnd(this);
+}
 
-}  // namespace detail
+void LogSink::InitStatic() {
+  if (detail::LoadRegistryPhase() != detail::RegistryPhase::kAbsent) return;
+  const GateHold hold(sGate);
+  if (detail::LoadRegistryPhase() != detail::RegistryPhase::kAbsent) return;
+  auto mutex = std::make_unique<Mutex>();
+  auto sinks = std::make_unique<std::list<LogSink*>>();
+  // In a shared library this ties FreeStatic to the library: it runs when
+  // the library is unloaded or the process ends, before the library's
+  // static objects are destroyed. Should it fail, the registry simply lives
+  // until the process ends.
+  static_cast<void>(std::atexit(&FreeStatic));
+  sLogSinksMutex = mutex.release();
+  sLogSinks = sinks.release();
+  detail::StoreRegistryPhase(detail::RegistryPhase::kOpen);
+}
+
+void LogSink::FreeStatic() {
+  {
+    const GateHold hold(sGate);
+    detail::StoreRegistryPhase(detail::RegistryPhase::kClosed);
+  }
+  if (sLogSinksMutex != nullptr) {
+    {
+      const LockScope hold(sLogSinksMutex, 0);
+      detail::CloseSinkTable();
+    }
+    delete sLogSinksMutex;
+    sLogSinksMutex = nullptr;
+  }
+  // The list's nodes only: the sinks themselves are not touched.
+  delete sLogSinks;
+  sLogSinks = nullptr;
+}
+
 }  // namespace ReZididAzi

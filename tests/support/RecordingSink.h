@@ -19,8 +19,19 @@ struct LogRecord {
   std::string message;
 };
 
+// Registers only once built and leaves before its members go, so it may be
+// constructed and destroyed while other threads log.
 class RecordingSink : public ReZididAzi::LogSink {
  public:
+  RecordingSink() : LogSink(DeferRegistration{}) {
+    Register();
+  }
+  ~RecordingSink() override {
+    Unregister();
+  }
+  RecordingSink(const RecordingSink&) = delete;
+  RecordingSink& operator=(const RecordingSink&) = delete;
+
   void Write(ReZididAzi::PriorityLevel level, const char* file, unsigned int line,
              const char* function, const char* category, const char* message) override {
     const std::lock_guard<std::mutex> hold(mMutex);

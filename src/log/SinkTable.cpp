@@ -1,0 +1,244 @@
+#include "log/SinkTable.h"
+
+#include <ReZididAzi/LogSink.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <thread>
+
+#include "log/SinkDispatch.h"
+
+namespace ReZididAzi::detail {
+namespace {
+
+// One published copy of the registry, in registration order. Only its
+// entries change once it is published: a withdrawn sink's entry turns null.
+struct Snapshot {
+  explicit Snapshot(std::size_t size) : count(size), entries(new std::atomic<LogSink*>[size]) {}
+
+  const std::size_t count;
+  const std::unique_ptr<std::atomic<LogSink*>[]> entries;
+  // Replaced snapshots that dispatches may still read; writers only.
+  Snapshot* nextRetired = nullptr;
+};
+
+// Where one dispatch under way says what it reads and what it calls. The
+// slots are static and never freed, so that a dispatch that races with the
+// exit clean-up never touches freed memory. A thread holds a slot only for
+// the length of one dispatch; a dispatch finding every slot busy waits for
+// one (more threads than slots dispatching at the same moment).
+struct alignas(64) DispatchSlot {
+  // The snapshot that the dispatch reads; null while the slot is free.
+  std::atomic<Snapshot*> snapshot{nullptr};
+  // The sink whose Write runs or is about to run.
+  std::atomic<const LogSink*> calling{nullptr};
+};
+
+constexpr std::size_t kSlotCount = 256;
+
+DispatchSlot gSlots[kSlotCount];
+std::atomic<Snapshot*> gCurrent{nullptr};
+std::atomic<RegistryPhase> gPhase{RegistryPhase::kAbsent};
+std::atomic<unsigned> gNextSlot{0};
+// Under LogSink::sLogSinksMutex.
+Snapshot* gRetired = nullptr;
+
+// Trivial on purpose: a thread_local with a destructor would keep the
+// library loaded past its unloading.
+struct ThreadDispatch {
+  // The slot of the dispatch that runs on this thread, if any.
+  DispatchSlot* active = nullptr;
+  // One more than the index of the slot this thread used last; 0: none yet.
+  std::size_t slotHint = 0;
+};
+
+thread_local ThreadDispatch tDispatch;
+
+DispatchSlot& ClaimSlot(ThreadDispatch& self, Snapshot* snapshot) {
+  if (self.slotHint == 0) {
+    self.slotHint = gNextSlot.fetch_add(1, std::memory_order_relaxed) % kSlotCount + 1;
+  }
+  std::size_t index = self.slotHint - 1;
+  for (std::size_t tried = 1;; ++tried) {
+    DispatchSlot& slot = gSlots[index];
+    Snapshot* expected = nullptr;
+    if (slot.snapshot.load(std::memory_order_relaxed) == nullptr &&
+        slot.snapshot.compare_exchange_strong(expected, snapshot, std::memory_order_seq_cst)) {
+      self.slotHint = index + 1;
+      return slot;
+    }
+    index = (index + 1) % kSlotCount;
+    if (tried % kSlotCount == 0) std::this_thread::yield();
+  }
+}
+
+// The slot names `snapshot` before the current snapshot is read again: a
+// writer that replaces it later sees the name and keeps it. Returns the
+// pinned snapshot, or null (the slot is free again) when there is none.
+Snapshot* PinCurrent(DispatchSlot& slot, Snapshot* snapshot) {
+  for (;;) {
+    Snapshot* const current = gCurrent.load(std::memory_order_seq_cst);
+    if (current == snapshot) return snapshot;
+    slot.snapshot.store(current, std::memory_order_seq_cst);
+    if (current == nullptr) return nullptr;
+    snapshot = current;
+  }
+}
+
+// Marks this thread as dispatching for a scope and frees its slot at the
+// end, also when a Write throws.
+class ActiveDispatch {
+ public:
+  ActiveDispatch(ThreadDispatch& self, DispatchSlot& slot) : mSelf(self), mSlot(slot) {
+    mSelf.active = &mSlot;
+  }
+  ~ActiveDispatch() {
+    mSlot.calling.store(nullptr, std::memory_order_release);
+    mSlot.snapshot.store(nullptr, std::memory_order_release);
+    mSelf.active = nullptr;
+  }
+  ActiveDispatch(const ActiveDispatch&) = delete;
+  ActiveDispatch& operator=(const ActiveDispatch&) = delete;
+
+ private:
+  ThreadDispatch& mSelf;
+  DispatchSlot& mSlot;
+};
+
+// Throws std::bad_alloc. Null for an empty list.
+Snapshot* NewSnapshot(const std::list<LogSink*>& sinks) {
+  if (sinks.empty()) return nullptr;
+  auto snapshot = std::make_unique<Snapshot>(sinks.size());
+  std::size_t index = 0;
+  for (LogSink* sink : sinks) snapshot->entries[index++].store(sink, std::memory_order_relaxed);
+  return snapshot.release();
+}
+
+void Replace(Snapshot* next) noexcept {
+  Snapshot* const previous = gCurrent.exchange(next, std::memory_order_seq_cst);
+  if (previous == nullptr) return;
+  previous->nextRetired = gRetired;
+  gRetired = previous;
+}
+
+void WithdrawFrom(Snapshot& snapshot, const LogSink* sink) noexcept {
+  for (std::size_t index = 0; index < snapshot.count; ++index) {
+    std::atomic<LogSink*>& entry = snapshot.entries[index];
+    if (entry.load(std::memory_order_relaxed) == sink) {
+      entry.store(nullptr, std::memory_order_seq_cst);
+    }
+  }
+}
+
+bool IsPinned(const Snapshot* snapshot) noexcept {
+  return std::any_of(std::begin(gSlots), std::end(gSlots), [snapshot](const DispatchSlot& slot) {
+    return slot.snapshot.load(std::memory_order_seq_cst) == snapshot;
+  });
+}
+
+// A removal usually waits for a call that is about to return: yield first,
+// then sleep, up to a millisecond at a time.
+void Pause(unsigned round) {
+  constexpr unsigned kYields = 64;
+  if (round < kYields) {
+    std::this_thread::yield();
+    return;
+  }
+  const unsigned shift = std::min(round - kYields, 6U);
+  std::this_thread::sleep_for(std::chrono::microseconds(16U << shift));
+}
+
+}  // namespace
+
+RegistryPhase LoadRegistryPhase() {
+  return gPhase.load(std::memory_order_acquire);
+}
+
+void StoreRegistryPhase(RegistryPhase phase) {
+  gPhase.store(phase, std::memory_order_release);
+}
+
+void PublishSinks(const std::list<LogSink*>& sinks) {
+  Replace(NewSnapshot(sinks));
+}
+
+void PublishSinksAfterRemoval(const std::list<LogSink*>& sinks) noexcept {
+  try {
+    Replace(NewSnapshot(sinks));
+  } catch (const std::bad_alloc&) {
+    // The current snapshot stays; WithdrawSink clears the removed entry.
+  }
+}
+
+void WithdrawSink(const LogSink* sink) noexcept {
+  if (Snapshot* const current = gCurrent.load(std::memory_order_relaxed)) {
+    WithdrawFrom(*current, sink);
+  }
+  for (Snapshot* retired = gRetired; retired != nullptr; retired = retired->nextRetired) {
+    WithdrawFrom(*retired, sink);
+  }
+}
+
+void ReclaimSnapshots() noexcept {
+  Snapshot** link = &gRetired;
+  while (*link != nullptr) {
+    Snapshot* const retired = *link;
+    if (IsPinned(retired)) {
+      link = &retired->nextRetired;
+    } else {
+      *link = retired->nextRetired;
+      delete retired;
+    }
+  }
+}
+
+void WaitForCallsToEnd(const LogSink* sink) noexcept {
+  // This thread may be inside the sink's Write itself (a sink that destroys
+  // itself); that call is the caller's own.
+  const DispatchSlot* const own = tDispatch.active;
+  for (const DispatchSlot& slot : gSlots) {
+    if (&slot == own) continue;
+    for (unsigned round = 0; slot.calling.load(std::memory_order_seq_cst) == sink; ++round) {
+      Pause(round);
+    }
+  }
+}
+
+void CloseSinkTable() noexcept {
+  Replace(nullptr);
+  ReclaimSnapshots();
+}
+
+void DispatchToSinks(PriorityLevel level, const char* file, unsigned int line, const char* function,
+                     const char* category, const char* message) {
+  Snapshot* snapshot = gCurrent.load(std::memory_order_acquire);
+  if (snapshot == nullptr) {
+    // No sink. The first record still creates the registry.
+    if (gPhase.load(std::memory_order_acquire) == RegistryPhase::kAbsent) LogSink::GetSinks();
+    return;
+  }
+  ThreadDispatch& self = tDispatch;
+  // A record logged from inside Write would come back to the sinks without end.
+  if (self.active != nullptr) return;
+  DispatchSlot& slot = ClaimSlot(self, snapshot);
+  snapshot = PinCurrent(slot, snapshot);
+  if (snapshot == nullptr) return;
+  const ActiveDispatch active(self, slot);
+  for (std::size_t index = 0; index < snapshot->count; ++index) {
+    std::atomic<LogSink*>& entry = snapshot->entries[index];
+    LogSink* const sink = entry.load(std::memory_order_relaxed);
+    if (sink == nullptr) continue;
+    // Named before the entry is read again: a removal that clears the entry
+    // after this sees the name and waits for the call; one that cleared it
+    // before is seen here.
+    slot.calling.store(sink, std::memory_order_seq_cst);
+    if (entry.load(std::memory_order_seq_cst) != sink) continue;
+    sink->Write(level, file, line, function, category, message);
+  }
+}
+
+}  // namespace ReZididAzi::detail

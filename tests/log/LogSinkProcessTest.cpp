@@ -1,0 +1,91 @@
+// The sink registry's life in fresh processes: lazy creation, the exit
+// clean-up at process exit and at unloading, sinks that outlive it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ChildProcess.h"
+
+namespace {
+
+using rztest::ChildProcess;
+using rztest::ChildResult;
+
+// Keeps every logger of the child inert: no configuration file to apply.
+ChildResult Run(ChildProcess& child) {
+  child.Env("QV_LOG_CONFIG", "/nonexistent/rztest/none.logcfg");
+  return child.Run();
+}
+
+ChildResult RunExitScenario(const std::string& mode) {
+  ChildProcess child(RZ_SINK_EXIT_SCENARIO);
+  child.Arg(mode);
+  return Run(child);
+}
+
+ChildResult RunPluginHost(const std::string& mode) {
+  ChildProcess child(RZ_SINK_PLUGIN_HOST);
+  child.Arg(mode).Arg(RZ_SINK_PLUGIN);
+  return Run(child);
+}
+
+bool Has(const ChildResult& result, const std::string& line) {
+  return result.out.find(line + "\n") != std::string::npos;
+}
+
+TEST(LogSinkProcess, GetSinksCreatesAnEmptyRegistry) {
+  const ChildResult result = RunExitScenario("fresh");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_TRUE(Has(result, "before: sinks=null mutex=null")) << result.out;
+  EXPECT_TRUE(Has(result, "list=set empty=yes same=yes")) << result.out;
+  EXPECT_TRUE(Has(result, "after: sinks=set mutex=set")) << result.out;
+}
+
+TEST(LogSinkProcess, FirstRecordCreatesTheRegistry) {
+  const ChildResult result = RunExitScenario("first-dispatch");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_TRUE(Has(result, "before: sinks=null mutex=null")) << result.out;
+  EXPECT_TRUE(Has(result, "after: sinks=set mutex=set")) << result.out;
+}
+
+// The clean-up runs at exit before the program's static objects go: a
+// record logged from one of them reaches no sink any more, and a sink
+// destroyed after it finds nothing to leave.
+TEST(LogSinkProcess, ExitCleanUpFreesTheRegistryAndSilencesSinks) {
+  const ChildResult result = RunExitScenario("exit");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(result.signal, 0) << result.out << result.err;
+  EXPECT_EQ(result.out,
+            "received early\n"
+            "late: sinks=null mutex=null\n"
+            "late record done\n"
+            "sink destroyed\n")
+      << result.err;
+}
+
+TEST(LogSinkProcess, UnloadingTheLibraryRunsItsCleanUp) {
+  const ChildResult result = RunPluginHost("dlclose");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(result.out,
+            "received one\n"
+            "sink destroyed\n"
+            "registry list=set mutex=set\n"
+            "unloaded=yes list freed=yes mutex freed=yes\n")
+      << result.err;
+}
+
+// The program's static object outlives the library's static objects, the
+// registry's gate among them.
+TEST(LogSinkProcess, SinkDestroyedAfterTheLibrarysStaticObjectsDoesNothing) {
+  const ChildResult result = RunPluginHost("exit");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(result.signal, 0) << result.out << result.err;
+  EXPECT_EQ(result.out,
+            "received early\n"
+            "late record done\n"
+            "sink destroyed\n"
+            "late sink done\n")
+      << result.err;
+}
+
+}  // namespace
