@@ -15,6 +15,8 @@ constexpr int kUsageError = 2;
 int RunResult(const Args& args);
 int RunSplit(const Args& args);
 int RunEnv(const Args& args);
+int RunDoctor(const Args& args);
+int RunLog(const Args& args);
 
 }  // namespace rztool
 

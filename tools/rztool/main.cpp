@@ -19,6 +19,10 @@ constexpr Command kCommands[] = {
      rztool::RunResult},
     {"split", "split TEXT SEP", "the tokens of TEXT split at SEP", rztool::RunSplit},
     {"env", "env TEXT", "TEXT with its $(NAME) and ${NAME} references expanded", rztool::RunEnv},
+    {"doctor", "doctor", "why logging is on or off: log4cxx, configuration, system line",
+     rztool::RunDoctor},
+    {"log", "log CATEGORY LEVEL MESSAGE", "one record (LEVEL: ERROR, WARN or INFO)",
+     rztool::RunLog},
 };
 
 void PrintUsage(std::FILE* to) {
