@@ -1,5 +1,7 @@
 #include "log/Log4cxxImports.h"
 
+#include "log/LoggerState.h"
+
 #include <vector>
 
 namespace ReZididAzi::detail {
@@ -50,7 +52,7 @@ Log4cxxImports::ReleaseOutcome Log4cxxImports::Release() {
 
 Log4cxxImports::ConfigureOutcome Log4cxxImports::Configure(const PropertySet& properties,
                                                            std::string& error) const {
-  if (mApi == nullptr) return ConfigureOutcome::NotLoaded;
+  if (mApi == nullptr || IsLog4cxxEnded()) return ConfigureOutcome::NotLoaded;
   std::vector<const wchar_t*> keys;
   std::vector<const wchar_t*> values;
   keys.reserve(properties.Size());

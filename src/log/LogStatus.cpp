@@ -2,13 +2,14 @@
 #include <ReZididAzi/Logger.h>
 
 #include "log/LibraryModule.h"
+#include "log/LoggerLock.h"
 #include "log/LoggerState.h"
 
 namespace ReZididAzi {
 
 LogStatus GetLogStatus() {
   LogStatus snapshot;
-  const LockScope hold(Logger::sLoggerMutex, 0);
+  const detail::LoggerLock hold;
   if (!hold.IsLocked()) return snapshot;
   snapshot = detail::State().status;
   if (snapshot.libraryFolder.empty()) snapshot.libraryFolder = detail::LibraryFolder();

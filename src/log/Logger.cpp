@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "log/LoggerLock.h"
 #include "log/LoggerState.h"
 #include "log/SinkDispatch.h"
 
@@ -30,12 +31,11 @@ bool Logger::sConfigured = false;
 bool Logger::sDisabled = false;
 
 // Without the mutex (not yet constructed, or already destroyed at exit; the
-// mutex says so on the debugger output) the logger stays inert and touches
-// nothing.
+// debugger output says so) the logger stays inert and touches nothing.
 Logger::Logger(const char* category, LogConfiguration configuration)
     : mCategory(category != nullptr ? category : ""), mLogger(nullptr) {
-  const LockScope hold(sLoggerMutex, 0);
-  if (!hold.IsLocked()) return;
+  const detail::LoggerLock hold;
+  if (!hold.IsLocked() || detail::IsLog4cxxEnded()) return;
   if (!sConfigured && !Start(configuration)) return;
   const detail::Log4cxxApi* const api = detail::Api();
   if (api == nullptr) return;
@@ -45,7 +45,7 @@ Logger::Logger(const char* category, LogConfiguration configuration)
 
 Logger::Logger(const Logger& other) : mCategory(other.mCategory), mLogger(nullptr) {
   if (other.mLogger == nullptr) return;
-  const LockScope hold(sLoggerMutex, 0);
+  const detail::LoggerLock hold;
   if (!hold.IsLocked()) return;
   mLogger = other.mLogger;
   ++sLoggerCount;
@@ -59,7 +59,7 @@ Logger& Logger::operator=(const Logger& other) {
     mLogger = other.mLogger;
     return *this;
   }
-  const LockScope hold(sLoggerMutex, 0);
+  const detail::LoggerLock hold;
   if (!hold.IsLocked()) {
     // Only at exit: stay out of the count, which nothing reads any more.
     mLogger = nullptr;
@@ -73,7 +73,7 @@ Logger& Logger::operator=(const Logger& other) {
 
 Logger::~Logger() {
   if (mLogger == nullptr) return;
-  const LockScope hold(sLoggerMutex, 0);
+  const detail::LoggerLock hold;
   if (hold.IsLocked()) --sLoggerCount;
 }
 
@@ -88,12 +88,13 @@ void Logger::Free(Logger*& logger) {
 }
 
 bool Logger::IsPriorityEnabled(PriorityLevel level) const {
-  return mLogger != nullptr && detail::Api()->isEnabledFor(mLogger, level);
+  return mLogger != nullptr && !detail::IsLog4cxxEnded() &&
+         detail::Api()->isEnabledFor(mLogger, level);
 }
 
 void Logger::Log(PriorityLevel level, const char* file, unsigned int line, const char* function,
                  const char* format, ...) const {
-  if (mLogger == nullptr) return;
+  if (mLogger == nullptr || detail::IsLog4cxxEnded()) return;
   Message message;
   va_list args;
   va_start(args, format);
@@ -116,7 +117,7 @@ Result Logger::LogResult(unsigned int code, const char* file, unsigned int line,
   va_start(args, format);
   Format(message, format, args);
   va_end(args);
-  if (mLogger != nullptr) {
+  if (mLogger != nullptr && !detail::IsLog4cxxEnded()) {
     char error[kErrorCapacity];
     if (!detail::Api()->error(mLogger, message.text, error, sizeof error)) {
       detail::WriteToStandardOutput(error);

@@ -10,6 +10,7 @@
 
 #include "log/ConfigurationReader.h"
 #include "log/LibraryModule.h"
+#include "log/LoggerLock.h"
 #include "log/LoggerState.h"
 #include "log/PropertySet.h"
 #include "platform/DebugOutput.h"
@@ -77,7 +78,7 @@ void ApplyInstallerConfiguration() {
 // which keeps the process-wide state consistent when several threads
 // reconfigure at once.
 void Logger::ResetConfiguration(LogConfiguration configuration) {
-  const LockScope hold(sLoggerMutex, 0);
+  const detail::LoggerLock hold;
   if (!hold.IsLocked()) return;
   switch (configuration) {
     case CONFIG_FROM_FILE:

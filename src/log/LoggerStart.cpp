@@ -8,6 +8,7 @@
 #include <string>
 
 #include "log/LibraryModule.h"
+#include "log/LoggerLock.h"
 #include "log/LoggerState.h"
 #include "platform/DebugOutput.h"
 
@@ -24,6 +25,7 @@ bool Logger::Start(LogConfiguration configuration) {
   if (sDisabled) return false;
   sConfigured = true;
   WriteSystemLine();
+  detail::WatchLog4cxxEnd();
   return true;
 }
 
@@ -105,7 +107,7 @@ bool Logger::LoadImports() {
 // Takes sLoggerMutex, so that it is safe even against loggers constructed on
 // other threads; without the mutex (after the exit clean-up) it does nothing.
 void Logger::UnloadImports() {
-  const LockScope hold(sLoggerMutex, 0);
+  const detail::LoggerLock hold;
   if (!hold.IsLocked() || !sImportsLoaded || sLoggerCount != 0) return;
   try {
     detail::Log4cxxImports& imports = detail::State().imports;

@@ -1,10 +1,27 @@
 #include "log/LoggerState.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "log/NoDestructor.h"
 
 namespace ReZididAzi::detail {
+
+std::atomic<bool> gLog4cxxEnded{false};
+
+namespace {
+
+void EndLog4cxx() {
+  gLog4cxxEnded.store(true, std::memory_order_release);
+}
+
+}  // namespace
+
+// Once per start: whatever log4cxx made during a start was made before this
+// registration, and is therefore destroyed after EndLog4cxx has run.
+void WatchLog4cxxEnd() {
+  std::atexit(&EndLog4cxx);
+}
 
 LoggerState& State() {
   static NoDestructor<LoggerState> state;

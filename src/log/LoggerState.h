@@ -4,6 +4,7 @@
 
 #include <ReZididAzi/LogStatus.h>
 
+#include <atomic>
 #include <cstddef>
 
 #include "log/Log4cxxImports.h"
@@ -33,6 +34,20 @@ LoggerState& State();
 inline const Log4cxxApi* Api() {
   return State().imports.Api();
 }
+
+// Set by the exit clean-up (or the library's unloading) before log4cxx's own
+// process-wide objects, made during the start sequence, are destroyed: the
+// clean-up runs in reverse order of registration, and log4cxx is loaded
+// after the objects of whoever logs from a destructor. From then on log4cxx
+// is not called any more; records still reach the sinks.
+extern std::atomic<bool> gLog4cxxEnded;
+
+inline bool IsLog4cxxEnded() {
+  return gLog4cxxEnded.load(std::memory_order_acquire);
+}
+
+// Registers, after a start, the exit step that sets gLog4cxxEnded.
+void WatchLog4cxxEnd();
 
 // Writes a text to standard output as it stands (no line end).
 void WriteToStandardOutput(const char* text);

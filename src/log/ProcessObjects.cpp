@@ -27,6 +27,7 @@ class LibraryEntry {
   }
   ~LibraryEntry() {
     Logger::UnloadImports();
+    detail::MarkLibraryDetached();
   }
   LibraryEntry(const LibraryEntry&) = delete;
   LibraryEntry& operator=(const LibraryEntry&) = delete;
