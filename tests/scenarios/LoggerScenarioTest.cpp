@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
-#include <regex>
 #include <string>
 
 #include "ScenarioFolder.h"
@@ -26,6 +27,16 @@ std::string FileConfiguration(const std::string& file, const std::string& append
 }
 
 constexpr const char* kSystemLinePrefix = "SystemInfo|INFO|";
+
+// log4cxx 1.0 destroys its rolling-file appender through a base of another
+// size (inside log4cxx, at its exit clean-up); AddressSanitizer would stop
+// the child there. Only the installer scenarios use that appender.
+std::map<std::string, std::string> RollingFileAppenderEnvironment() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  std::string value = options != nullptr ? options : "";
+  if (!value.empty()) value += ":";
+  return {{"ASAN_OPTIONS", value + "new_delete_type_mismatch=0"}};
+}
 
 class LoggerScenario : public ::testing::Test {
  protected:
@@ -59,13 +70,24 @@ TEST_F(LoggerScenario, SystemLineIsWrittenOncePerStart) {
   ASSERT_EQ(lines.size(), 5u);
   const std::string& line = lines.front();
   EXPECT_EQ(line.rfind(kSystemLinePrefix, 0), 0u) << line;
-  // version, a blank, the WOW64 mark or nothing, a blank, the policy...
-  const std::regex shape(
-      R"(SystemInfo\|INFO\|.* (\(WOW64\))? ( allows| does not allow) driver install\. )"
-      R"(Page size (\d+) with \d+ processors )");
-  std::smatch match;
-  ASSERT_TRUE(std::regex_match(line, match, shape)) << line;
-  EXPECT_EQ(match[3].str(), std::to_string(sysconf(_SC_PAGESIZE)));
+  // version, a blank, the WOW64 mark or nothing, a blank, the policy, ...
+  const std::string middle = " driver install. Page size ";
+  const size_t at = line.find(middle);
+  ASSERT_NE(at, std::string::npos) << line;
+  const std::string head = line.substr(0, at);
+  const auto endsWith = [&head](const std::string& end) {
+    return head.size() >= end.size() &&
+           head.compare(head.size() - end.size(), end.size(), end) == 0;
+  };
+  EXPECT_TRUE(endsWith("   allows") || endsWith("   does not allow") ||
+              endsWith(" (WOW64)  allows") || endsWith(" (WOW64)  does not allow"))
+      << line;
+  const std::string tail = line.substr(at + middle.size());
+  const std::string pageSize = std::to_string(sysconf(_SC_PAGESIZE)) + " with ";
+  EXPECT_EQ(tail.rfind(pageSize, 0), 0u) << line;
+  const std::string processors = tail.substr(pageSize.size());
+  EXPECT_EQ(processors.find_first_not_of("0123456789"), processors.find(' ')) << line;
+  EXPECT_EQ(processors.substr(processors.find(' ')), " processors ") << line;
 }
 
 TEST_F(LoggerScenario, UnloadImportsThenSecondStartWritesTheSystemLineAgain) {
@@ -139,7 +161,8 @@ TEST(LoggerScenarioLog4cxx, Log4cxxFromTheSearchPathIsNotUsed) {
 }
 
 TEST_F(LoggerScenario, InstallerLogRollsOverAt125KBWithFourBackups) {
-  const rztest::ChildResult run = folder.Run({"installer", "4000"});
+  const rztest::ChildResult run =
+      folder.Run({"installer", "4000"}, RollingFileAppenderEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("scenario: count=1 enabled=1"), std::string::npos) << run.err;
   const std::filesystem::path logs = folder.Path() / "home/.config/Vexlo";
@@ -157,7 +180,8 @@ TEST_F(LoggerScenario, InstallerLogRollsOverAt125KBWithFourBackups) {
 }
 
 TEST_F(LoggerScenario, InstallerLoggerAfterAFailedStartConfiguresAndStaysInert) {
-  const rztest::ChildResult run = folder.Run({"installer-after-failure"});
+  const rztest::ChildResult run =
+      folder.Run({"installer-after-failure"}, RollingFileAppenderEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(CountOf(run.err, "scenario: count=0 enabled=0"), 2u) << run.err;
   EXPECT_NE(run.err.find("scenario: source=installer"), std::string::npos) << run.err;
