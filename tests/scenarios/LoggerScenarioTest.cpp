@@ -264,6 +264,37 @@ TEST_F(LoggerScenario, LoggingFromAStaticDestructorAtExitIsDroppedSafely) {
   EXPECT_EQ(log.find("at exit"), std::string::npos) << log;
 }
 
+// logger_log4cxx_scenario registers an appender class that throws log4cxx's
+// exception type for every record, and for its option "Refuse".
+TEST_F(LoggerScenario, Log4cxxExceptionWhileLoggingGoesToStandardOutput) {
+  const std::string config =
+      Configure("log4j.rootLogger=INFO, T\nlog4j.appender.T=ThrowingAppender\n");
+  const rztest::ChildResult run =
+      folder.Run({}, {{"QV_LOG_CONFIG", config}}, "logger_log4cxx_scenario");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The system line, Log and LogResult: each text as it stands, no line end.
+  EXPECT_EQ(run.out,
+            "appender refused the recordappender refused the recordappender refused the record");
+  EXPECT_NE(run.err.find("scenario: after LogResult code=30 description=second 2\n"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST_F(LoggerScenario, Log4cxxExceptionWhileConfiguringGoesToTheDebuggerOutput) {
+  const std::string config = Configure(
+      "log4j.rootLogger=INFO, T\nlog4j.appender.T=ThrowingAppender\nlog4j.appender.T.Refuse=yes\n");
+  const rztest::ChildResult run =
+      folder.Run({}, {{"QV_LOG_CONFIG", config}}, "logger_log4cxx_scenario");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("log4cxx PropertyConfigurator::configure failed: option refused: yes\n"),
+            std::string::npos)
+      << run.err;
+  // The file still counts as read: logging is on.
+  EXPECT_NE(run.err.find("scenario: enabled=1 configureError=option refused: yes\n"),
+            std::string::npos)
+      << run.err;
+}
+
 // Needs ReplaceEnv, which the string family provides.
 TEST_F(LoggerScenario, DISABLED_DollarReferenceInTheAppenderPathIsExpanded) {
   const std::string config = Configure(FileConfiguration("$(RZ_SCENARIO_LOGS)/expanded.log"));
