@@ -179,6 +179,20 @@ TEST_F(LoggerScenario, InstallerLogRollsOverAt125KBWithFourBackups) {
   EXPECT_NE(current.find(" Installer - 003999 "), std::string::npos);
 }
 
+// Without an application-data folder nothing is configured; the debugger
+// output says so, and logging itself is on (records reach the sinks).
+TEST_F(LoggerScenario, InstallerLogWithoutAnApplicationDataFolderConfiguresNothing) {
+  folder.WriteFile("plain-file", "not a folder");
+  const rztest::ChildResult run =
+      folder.Run({"installer", "1"}, {{"XDG_CONFIG_HOME", folder.At("plain-file/config")}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("Could not determine the application data folder; the installer log "
+                         "is not configured.\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("scenario: count=1"), std::string::npos) << run.err;
+}
+
 TEST_F(LoggerScenario, InstallerLoggerAfterAFailedStartConfiguresAndStaysInert) {
   const rztest::ChildResult run =
       folder.Run({"installer-after-failure"}, RollingFileAppenderEnvironment());

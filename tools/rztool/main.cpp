@@ -21,7 +21,7 @@ constexpr Command kCommands[] = {
     {"env", "env TEXT", "TEXT with its $(NAME) and ${NAME} references expanded", rztool::RunEnv},
     {"doctor", "doctor", "why logging is on or off: log4cxx, configuration, system line",
      rztool::RunDoctor},
-    {"log", "log CATEGORY LEVEL MESSAGE", "one record (LEVEL: ERROR, WARN or INFO)",
+    {"log", "log CATEGORY LEVEL MSG", "one record through a Logger (LEVEL: ERROR, WARN, INFO)",
      rztool::RunLog},
 };
 

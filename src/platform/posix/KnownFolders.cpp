@@ -55,12 +55,13 @@ std::string ReadUserDir(const std::string& file, const std::string& home, const 
     const size_t end = line.find('"', at + 1);
     if (end == std::string::npos) continue;
     const std::string value = line.substr(at + 1, end - at - 1);
-    const std::string homePrefix = "$HOME";
-    if (value.compare(0, homePrefix.size(), homePrefix) == 0 &&
-        (value.size() == homePrefix.size() || value[homePrefix.size()] == '/')) {
-      return home + value.substr(homePrefix.size());
+    // Relative to the home folder, or absolute; anything else is skipped.
+    const std::string homePrefix = "$HOME/";
+    if (value.compare(0, homePrefix.size(), homePrefix) == 0) {
+      if (value.size() > homePrefix.size()) return home + "/" + value.substr(homePrefix.size());
+    } else if (!value.empty() && value[0] == '/') {
+      return value;
     }
-    if (!value.empty() && value[0] == '/') return value;
   }
   return {};
 }
