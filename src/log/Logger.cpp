@@ -19,7 +19,7 @@ struct Message {
   char text[1024] = {};
 };
 
-void Format(Message& message, const char* format, va_list args) {
+REZIDIDAZI_PRINTF(2, 0) void Format(Message& message, const char* format, va_list args) {
   if (std::vsnprintf(message.text, sizeof message.text, format, args) < 0) message.text[0] = '\0';
 }
 

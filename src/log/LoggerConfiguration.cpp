@@ -82,10 +82,7 @@ void Logger::ResetConfiguration(LogConfiguration configuration) {
   if (!hold.IsLocked()) return;
   switch (configuration) {
     case CONFIG_FROM_FILE:
-      if (!InitLogFromFile()) {
-        sDisabled = true;
-        detail::State().status.loggingDisabled = true;
-      }
+      if (!InitLogFromFile()) sDisabled = true;
       break;
     case CONFIG_INSTALLER_LOG:
       ApplyInstallerConfiguration();

@@ -18,7 +18,6 @@ namespace ReZididAzi {
 bool Logger::Start(LogConfiguration configuration) {
   if (!sImportsLoaded && !LoadImports()) {
     sDisabled = true;
-    detail::State().status.loggingDisabled = true;
     return false;
   }
   ResetConfiguration(configuration);

@@ -8,7 +8,7 @@
 #include <stdlib.h>
 
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@ namespace rztest {
 class LoggingOnEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    sDir = std::make_unique<TempDir>();
     const std::string config = (sDir->Path() / "test.logcfg").string();
     std::ofstream(config) << "log4j.rootLogger=INFO, F\n"
                              "log4j.appender.F=org.apache.log4j.FileAppender\n"
@@ -28,6 +29,10 @@ class LoggingOnEnvironment : public ::testing::Environment {
                              "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n"
                              "log4j.appender.F.layout.ConversionPattern=%c|%p|%m%n\n";
     setenv("QV_LOG_CONFIG", config.c_str(), 1);
+  }
+  // log4cxx may keep the file open; the folder goes all the same.
+  void TearDown() override {
+    sDir.reset();
   }
 
   static std::string LogFile() {
@@ -46,7 +51,7 @@ class LoggingOnEnvironment : public ::testing::Environment {
   }
 
  private:
-  static inline TempDir* const sDir = new TempDir;
+  static inline std::unique_ptr<TempDir> sDir;
 };
 
 }  // namespace rztest

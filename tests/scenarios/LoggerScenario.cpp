@@ -166,7 +166,8 @@ int Copies() {
     steps.push_back(CountAfter("inert=bound"));
     inertCopy = *gEarly;
     steps.push_back(CountAfter("bound=inert"));
-    bound = bound;
+    Logger& alias = bound;
+    bound = alias;
     steps.push_back(CountAfter("self"));
     Logger boundCopy(bound);
     steps.push_back(CountAfter("copy-of-bound"));
