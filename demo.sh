@@ -29,3 +29,22 @@ show result 0x10003
 show split "a,,b" ","
 show split "aaa" "aa"
 HOME_DIR='C:\u' show env '$(HOME_DIR)/x and ${HOME_DIR}'
+
+# Logging: off without a configuration file; on through the sample one, whose
+# file appender writes below $(RZ_LOG_DIR).
+show doctor
+sample=$stage/share/ReZididAzi/sample.logcfg
+logs=$(mktemp -d)
+rztool=$(realpath "$rztool")
+(
+  cd "$logs"
+  export QV_LOG_CONFIG=$sample RZ_LOG_DIR=$logs
+  show doctor
+  show log Demo INFO "camera 1 connected"
+  show log Demo.Stream WARN "frame 42: 3 packets resent"
+  show log Demo.Stream ERROR "stream stopped: 100% of the buffers are full"
+)
+echo
+echo "\$ cat \$RZ_LOG_DIR/ReZididAzi.log"
+cat "$logs/ReZididAzi.log"
+rm -rf "$logs"

@@ -16,6 +16,7 @@ class Logger;
 namespace ReZididAzi {
 
 class String;
+struct LogStatus;
 
 // Priorities, as log4cxx level numbers.
 enum PriorityLevel { PRIORITY_ERROR = 40000, PRIORITY_WARN = 30000, PRIORITY_INFO = 20000 };
@@ -73,6 +74,11 @@ class REZIDIDAZI_API Logger {
   static Mutex sLoggerMutex;
 
  private:
+  friend LogStatus GetLogStatus();
+
+  // The start sequence, under sLoggerMutex; true when this logger may bind.
+  bool Start(LogConfiguration configuration);
+  static void WriteSystemLine();
   static bool LoadImports();
   static bool GetPath(char* out, size_t size);
   static bool InitLogFromFile();

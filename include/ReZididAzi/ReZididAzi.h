@@ -5,6 +5,7 @@
 #include <ReZididAzi/Export.h>
 #include <ReZididAzi/Gate.h>
 #include <ReZididAzi/LogSink.h>
+#include <ReZididAzi/LogStatus.h>
 #include <ReZididAzi/Logger.h>
 #include <ReZididAzi/Mutex.h>
 #include <ReZididAzi/OSInformation.h>

@@ -1,62 +1,132 @@
-// Stand-in until the log4cxx front end lands: every logger is inert.
+// The Logger object: binding to a category, copies, and records.
 #include <ReZididAzi/Logger.h>
 
 #include <cstdarg>
 #include <cstdio>
 
+#include "log/LoggerLock.h"
+#include "log/LoggerState.h"
 #include "log/SinkDispatch.h"
 
 namespace ReZididAzi {
+namespace {
+
+// Room for log4cxx's exception texts.
+constexpr size_t kErrorCapacity = 1024;
+
+// The formatted text of one record: at most 1023 characters.
+struct Message {
+  char text[1024] = {};
+};
+
+REZIDIDAZI_PRINTF(2, 0) void Format(Message& message, const char* format, va_list args) {
+  if (std::vsnprintf(message.text, sizeof message.text, format, args) < 0) message.text[0] = '\0';
+}
+
+}  // namespace
 
 unsigned int Logger::sLoggerCount = 0;
 bool Logger::sImportsLoaded = false;
 bool Logger::sConfigured = false;
 bool Logger::sDisabled = false;
 
-Logger::Logger(const char* category, LogConfiguration)
-    : mCategory(category != nullptr ? category : ""), mLogger(nullptr) {}
+// Without the mutex (not yet constructed, or already destroyed at exit; the
+// debugger output says so) the logger stays inert and touches nothing.
+Logger::Logger(const char* category, LogConfiguration configuration)
+    : mCategory(category != nullptr ? category : ""), mLogger(nullptr) {
+  const detail::LoggerLock hold;
+  if (!hold.IsLocked() || detail::IsLog4cxxEnded()) return;
+  if (!sConfigured && !Start(configuration)) return;
+  const detail::Log4cxxApi* const api = detail::Api();
+  if (api == nullptr) return;
+  mLogger = api->getLogger(mCategory.c_str());
+  if (mLogger != nullptr) ++sLoggerCount;
+}
 
-Logger::Logger(const Logger& other) = default;
+Logger::Logger(const Logger& other) : mCategory(other.mCategory), mLogger(nullptr) {
+  if (other.mLogger == nullptr) return;
+  const detail::LoggerLock hold;
+  if (!hold.IsLocked()) return;
+  mLogger = other.mLogger;
+  ++sLoggerCount;
+}
 
 Logger& Logger::operator=(const Logger& other) {
-  if (this != &other) mCategory = other.mCategory;
+  if (this == &other) return *this;
+  mCategory = other.mCategory;
+  if ((mLogger == nullptr) == (other.mLogger == nullptr)) {
+    // Bound to bound or inert to inert: the count stays.
+    mLogger = other.mLogger;
+    return *this;
+  }
+  const detail::LoggerLock hold;
+  if (!hold.IsLocked()) {
+    // Only at exit: stay out of the count, which nothing reads any more.
+    mLogger = nullptr;
+    return *this;
+  }
+  if (mLogger != nullptr) --sLoggerCount;
+  if (other.mLogger != nullptr) ++sLoggerCount;
   mLogger = other.mLogger;
   return *this;
 }
 
-Logger::~Logger() = default;
+Logger::~Logger() {
+  if (mLogger == nullptr) return;
+  const detail::LoggerLock hold;
+  if (hold.IsLocked()) --sLoggerCount;
+}
 
 Logger* Logger::Create(const char* category, const char*, int) {
   return new Logger(category, CONFIG_FROM_FILE);
 }
 
 void Logger::Free(Logger*& logger) {
+  if (logger == nullptr) return;
   delete logger;
   logger = nullptr;
 }
 
-bool Logger::IsPriorityEnabled(PriorityLevel) const {
-  return false;
+bool Logger::IsPriorityEnabled(PriorityLevel level) const {
+  return mLogger != nullptr && !detail::IsLog4cxxEnded() &&
+         detail::Api()->isEnabledFor(mLogger, level);
 }
 
-void Logger::Log(PriorityLevel, const char*, unsigned int, const char*, const char*, ...) const {}
-
-Result Logger::LogResult(unsigned int code, const char* file, unsigned int line,
-                         const char* function, const char* format, ...) const {
-  char message[1024] = {};
+void Logger::Log(PriorityLevel level, const char* file, unsigned int line, const char* function,
+                 const char* format, ...) const {
+  if (mLogger == nullptr || detail::IsLog4cxxEnded()) return;
+  Message message;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(message, sizeof message, format, args);
+  Format(message, format, args);
   va_end(args);
-  detail::DispatchToSinks(PRIORITY_ERROR, file, line, function, mCategory.c_str(), message);
+  char error[kErrorCapacity];
+  if (!detail::Api()->log(mLogger, level, message.text, error, sizeof error)) {
+    detail::WriteToStandardOutput(error);
+  }
+  detail::DispatchToSinks(level, file, line, function, mCategory.c_str(), message.text);
+}
+
+// A log4cxx exception here is reported as in Log rather than thrown: the
+// callers are failure paths that must still get their Result.
+Result Logger::LogResult(unsigned int code, const char* file, unsigned int line,
+                         const char* function, const char* format, ...) const {
   Result result;
-  result.SetDescription("%s", message);
+  Message message;
+  va_list args;
+  va_start(args, format);
+  Format(message, format, args);
+  va_end(args);
+  if (mLogger != nullptr && !detail::IsLog4cxxEnded()) {
+    char error[kErrorCapacity];
+    if (!detail::Api()->error(mLogger, message.text, error, sizeof error)) {
+      detail::WriteToStandardOutput(error);
+    }
+  }
+  detail::DispatchToSinks(PRIORITY_ERROR, file, line, function, mCategory.c_str(), message.text);
+  result.SetDescription("%s", message.text);
   result.SetCode(code);
   return result;
 }
-
-void Logger::ResetConfiguration(LogConfiguration) {}
-
-void Logger::UnloadImports() {}
 
 }  // namespace ReZididAzi

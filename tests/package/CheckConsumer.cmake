@@ -13,8 +13,10 @@ endfunction()
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 # Through the CMake package, with warnings as errors.
+# A sanitized library needs its runtime linked into the program.
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
-    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX})
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX}
+    "-DCMAKE_EXE_LINKER_FLAGS=${SANITIZE_FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 run(${WORK_DIR}/build/consumer)
 message(STATUS "consumer (CMake package): ${last_output}")
@@ -25,7 +27,8 @@ set(ENV{PKG_CONFIG_PATH} ${pcdir})
 run(pkg-config --cflags --libs ReZididAzi)
 string(STRIP "${last_output}" flags)
 separate_arguments(flags UNIX_COMMAND "${flags}")
-run(${CXX} -std=c++17 -Wall -Wextra -Wpedantic -Werror ${CONSUMER_DIR}/main.cpp ${flags}
+separate_arguments(sanitize UNIX_COMMAND "${SANITIZE_FLAGS}")
+run(${CXX} -std=c++17 -Wall -Wextra -Wpedantic -Werror ${sanitize} ${CONSUMER_DIR}/main.cpp ${flags}
     -o ${WORK_DIR}/consumer-pc)
 file(GLOB libdir ${prefix}/lib*)
 set(ENV{LD_LIBRARY_PATH} ${libdir})

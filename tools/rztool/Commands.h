@@ -16,6 +16,8 @@ int RunResult(const Args& args);
 int RunSplit(const Args& args);
 int RunEnv(const Args& args);
 int RunOs(const Args& args);
+int RunDoctor(const Args& args);
+int RunLog(const Args& args);
 
 }  // namespace rztool
 

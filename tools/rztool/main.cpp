@@ -20,6 +20,10 @@ constexpr Command kCommands[] = {
     {"split", "split TEXT SEP", "the tokens of TEXT split at SEP", rztool::RunSplit},
     {"env", "env TEXT", "TEXT with its $(NAME) and ${NAME} references expanded", rztool::RunEnv},
     {"os", "os [PID]", "version, WOW64, page size, CPUs, drivers; is PID running", rztool::RunOs},
+    {"doctor", "doctor", "why logging is on or off: log4cxx, configuration, system line",
+     rztool::RunDoctor},
+    {"log", "log CATEGORY LEVEL MSG", "one record through a Logger (LEVEL: ERROR, WARN, INFO)",
+     rztool::RunLog},
 };
 
 void PrintUsage(std::FILE* to) {

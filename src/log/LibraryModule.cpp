@@ -1,0 +1,39 @@
+#include "log/LibraryModule.h"
+
+#include <atomic>
+
+#include "platform/ModulePath.h"
+
+namespace ReZididAzi::detail {
+namespace {
+
+// Written once while the library is attached, before any thread can use it.
+const void* gLibraryModule = nullptr;
+// Constant-initialised and trivially destroyed, so that it can be read at any
+// time, also before the process-wide objects exist and after they are gone
+// (a destroyed object's own fields cannot tell that reliably).
+std::atomic<bool> gAttached{false};
+
+}  // namespace
+
+void RecordLibraryModule() {
+  gLibraryModule = platform::ThisModule();
+  gAttached.store(true, std::memory_order_release);
+}
+
+void MarkLibraryDetached() {
+  gAttached.store(false, std::memory_order_release);
+}
+
+bool IsLibraryAttached() {
+  return gAttached.load(std::memory_order_acquire);
+}
+
+std::string LibraryFolder() {
+  const std::string file = platform::ModuleFileName(gLibraryModule);
+  const std::size_t cut = file.find_last_of('/');
+  if (cut == std::string::npos) return {};
+  return file.substr(0, cut);
+}
+
+}  // namespace ReZididAzi::detail

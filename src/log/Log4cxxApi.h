@@ -1,0 +1,55 @@
+// The table of plain functions through which the library reaches log4cxx.
+// The binding module (linked against log4cxx, loaded at run time from the
+// library folder) fills it; the library checks its version and size before
+// use. Shared by both sides.
+#ifndef REZIDIDAZI_SRC_LOG_LOG4CXXAPI_H
+#define REZIDIDAZI_SRC_LOG_LOG4CXXAPI_H
+
+#include <cstddef>
+
+namespace log4cxx {
+class Logger;
+}
+
+namespace ReZididAzi::detail {
+
+inline constexpr unsigned int kLog4cxxApiVersion = 1;
+
+// The binding module's file name, beside the library, and its one export.
+inline constexpr const char kBindingFileName[] = "libReZididAziLog4cxx.so";
+inline constexpr const char kBindingEntryName[] = "ReZididAziLog4cxxApi";
+
+// The functions that may meet log4cxx's exception type return false and
+// copy the exception's text (cut to fit, always NUL-terminated) into `error`
+// of `errorSize` bytes. Every other exception passes through.
+struct Log4cxxApi {
+  unsigned int version;  // kLog4cxxApiVersion
+  unsigned int size;     // sizeof(Log4cxxApi)
+
+  // The logger of that name (narrow), or null when log4cxx refused.
+  // log4cxx keeps its loggers for as long as it is loaded.
+  log4cxx::Logger* (*getLogger)(const char* name);
+  // isEnabledFor(Level::toLevel(level)).
+  bool (*isEnabledFor)(const log4cxx::Logger* logger, int level);
+  // log(Level::toLevel(level), message).
+  bool (*log)(const log4cxx::Logger* logger, int level, const char* message, char* error,
+              std::size_t errorSize);
+  // error(message).
+  bool (*error)(const log4cxx::Logger* logger, const char* message, char* error,
+                std::size_t errorSize);
+  // Puts the pairs into one property set, in order (a key given twice keeps
+  // its last value), and applies it with PropertyConfigurator::configure.
+  bool (*configure)(const wchar_t* const* keys, const wchar_t* const* values, std::size_t count,
+                    char* error, std::size_t errorSize);
+
+  // An address inside log4cxx as the binding resolved it, so that the library
+  // can check that the binding uses the copy that it loaded.
+  const void* log4cxxAnchor;
+};
+
+// The type of the binding module's entry.
+using Log4cxxApiEntry = const Log4cxxApi* (*)();
+
+}  // namespace ReZididAzi::detail
+
+#endif

@@ -1,0 +1,44 @@
+#include "log/LoggerState.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "log/NoDestructor.h"
+
+namespace ReZididAzi::detail {
+
+std::atomic<bool> gLog4cxxEnded{false};
+
+namespace {
+
+void EndLog4cxx() {
+  gLog4cxxEnded.store(true, std::memory_order_release);
+}
+
+}  // namespace
+
+// Once per start: whatever log4cxx made during a start was made before this
+// registration, and is therefore destroyed after EndLog4cxx has run.
+void WatchLog4cxxEnd() {
+  std::atexit(&EndLog4cxx);
+}
+
+LoggerState& State() {
+  static NoDestructor<LoggerState> state;
+  return *state;
+}
+
+// Swapped rather than assigned: assigning short text keeps a string's heap
+// buffer, swapping hands it to the temporary, which frees it.
+void ReleaseStatus() {
+  LogStatus released;
+  std::swap(State().status, released);
+}
+
+void WriteToStandardOutput(const char* text) {
+  std::printf("%s", text);
+  std::fflush(stdout);
+}
+
+}  // namespace ReZididAzi::detail

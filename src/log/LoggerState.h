@@ -1,0 +1,61 @@
+// The logger's process-wide state beside the flags that Logger declares.
+#ifndef REZIDIDAZI_SRC_LOG_LOGGERSTATE_H
+#define REZIDIDAZI_SRC_LOG_LOGGERSTATE_H
+
+#include <ReZididAzi/LogStatus.h>
+
+#include <atomic>
+#include <cstddef>
+
+#include "log/Log4cxxImports.h"
+
+namespace ReZididAzi::detail {
+
+// Fixed places below the library folder.
+inline constexpr const char kLog4cxxSubpath[] = "/log4cxx/x64/Release/liblog4cxx.so";
+inline constexpr const char kDefaultConfigurationSubpath[] = "/log4cxx/default.logcfg";
+// The platform's longest path, terminating NUL included.
+inline constexpr std::size_t kPathCapacity = 4096;
+
+// Guarded by Logger::sLoggerMutex, except Api() as Log4cxxImports says.
+struct LoggerState {
+  Log4cxxImports imports;
+  // What GetLogStatus reports, kept up to date by the start sequence and the
+  // configurations.
+  LogStatus status;
+};
+
+// Never destroyed: log4cxx is released by Logger::UnloadImports when the
+// library is detached, and a logger may still be used during the exit
+// clean-up.
+LoggerState& State();
+
+// Frees the text the status holds. Called at detach: the state itself is
+// never destroyed, and an unloaded library must leave nothing behind.
+void ReleaseStatus();
+
+// log4cxx's table while it is loaded.
+inline const Log4cxxApi* Api() {
+  return State().imports.Api();
+}
+
+// Set by the exit clean-up (or the library's unloading) before log4cxx's own
+// process-wide objects, made during the start sequence, are destroyed: the
+// clean-up runs in reverse order of registration, and log4cxx is loaded
+// after the objects of whoever logs from a destructor. From then on log4cxx
+// is not called any more; records still reach the sinks.
+extern std::atomic<bool> gLog4cxxEnded;
+
+inline bool IsLog4cxxEnded() {
+  return gLog4cxxEnded.load(std::memory_order_acquire);
+}
+
+// Registers, after a start, the exit step that sets gLog4cxxEnded.
+void WatchLog4cxxEnd();
+
+// Writes a text to standard output as it stands (no line end).
+void WriteToStandardOutput(const char* text);
+
+}  // namespace ReZididAzi::detail
+
+#endif

@@ -1,0 +1,40 @@
+// The log4cxx properties that a configuration gives, in the order put.
+#ifndef REZIDIDAZI_SRC_LOG_PROPERTYSET_H
+#define REZIDIDAZI_SRC_LOG_PROPERTYSET_H
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace ReZididAzi::detail {
+
+class PropertySet {
+ public:
+  // A key put again keeps its first place and takes the new value.
+  void Put(std::wstring key, std::wstring value) {
+    const auto [found, inserted] = mIndex.emplace(key, mEntries.size());
+    if (inserted) {
+      mEntries.emplace_back(std::move(key), std::move(value));
+    } else {
+      mEntries[found->second].second = std::move(value);
+    }
+  }
+
+  std::size_t Size() const {
+    return mEntries.size();
+  }
+
+  const std::vector<std::pair<std::wstring, std::wstring>>& Entries() const {
+    return mEntries;
+  }
+
+ private:
+  std::vector<std::pair<std::wstring, std::wstring>> mEntries;
+  std::unordered_map<std::wstring, std::size_t> mIndex;
+};
+
+}  // namespace ReZididAzi::detail
+
+#endif

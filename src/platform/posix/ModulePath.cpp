@@ -1,0 +1,34 @@
+#include "platform/ModulePath.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+
+namespace ReZididAzi::platform {
+namespace {
+
+// Any address inside the library names its module.
+const char kAnchor = 0;
+
+}  // namespace
+
+const void* ThisModule() {
+  Dl_info info;
+  if (::dladdr(&kAnchor, &info) == 0) return nullptr;
+  return info.dli_fbase;
+}
+
+std::string ModuleFileName(const void* module) {
+  if (module == nullptr) return {};
+  Dl_info info;
+  if (::dladdr(module, &info) == 0 || info.dli_fname == nullptr || info.dli_fname[0] == '\0') {
+    return {};
+  }
+  // The loader keeps the name it was given, possibly relative or through a
+  // link; the real file is what lies beside the library's companions.
+  char resolved[PATH_MAX];
+  if (::realpath(info.dli_fname, resolved) != nullptr) return resolved;
+  return info.dli_fname;
+}
+
+}  // namespace ReZididAzi::platform

@@ -1,0 +1,174 @@
+// The configuration file's line format and its reading in pieces.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "log/ConfigurationReader.h"
+
+namespace ReZididAzi::detail {
+namespace {
+
+struct LineCase {
+  const char* name;
+  std::wstring line;
+  bool used;
+  std::wstring key;
+  std::wstring value;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ConfigurationLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ConfigurationLine, GivesItsKeyAndValue) {
+  const LineCase& c = GetParam();
+  std::wstring key = L"stale";
+  std::wstring value = L"stale";
+  EXPECT_EQ(ParseConfigurationLine(c.line, key, value), c.used);
+  if (c.used) {
+    EXPECT_EQ(key, c.key);
+    EXPECT_EQ(value, c.value);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigurationLine,
+    ::testing::Values(
+        LineCase{"Plain", L"log4j.rootLogger=INFO, F\n", true, L"log4j.rootLogger", L"INFO, F"},
+        LineCase{"NoLineEnd", L"a=b", true, L"a", L"b"},
+        LineCase{"BlanksAroundEquals", L"key = value\n", true, L"key ", L" value"},
+        LineCase{"TrailingBlankBeforeComment", L"key=value # note\n", true, L"key", L"value "},
+        LineCase{"CommentInsideValue", L"key=va#lue\n", true, L"key", L"va"},
+        LineCase{"CommentLine", L"# key=value\n", false, L"", L""},
+        LineCase{"CommentAfterBlank", L"  #key=value\n", false, L"", L""},
+        LineCase{"NoEquals", L"just words\n", false, L"", L""},
+        LineCase{"EmptyKey", L"=value\n", false, L"", L""},
+        LineCase{"EmptyValue", L"key=\n", false, L"", L""},
+        LineCase{"OnlyEquals", L"=\n", false, L"", L""},
+        LineCase{"EmptyLine", L"\n", false, L"", L""},
+        LineCase{"BlankValue", L"key= \n", true, L"key", L" "},
+        // A further '=' starts the value again, overwriting without shortening.
+        LineCase{"SecondEquals", L"k=ab=c\n", true, L"k", L"cb"},
+        LineCase{"SecondEqualsLonger", L"k=a=bcd\n", true, L"k", L"bcd"},
+        LineCase{"ThirdEquals", L"k=abc=d=e\n", true, L"k", L"ebc"},
+        LineCase{"DoubleEquals", L"k==v\n", true, L"k", L"v"},
+        LineCase{"TrailingEquals", L"k=v=\n", true, L"k", L"v"},
+        LineCase{"CarriageReturnEnds", L"key=value\r\n", true, L"key", L"value"},
+        LineCase{"LoneCarriageReturnEnds", L"key=val\rue\n", true, L"key", L"val"},
+        LineCase{"CarriageReturnInKey", L"ke\ry=value\n", false, L"", L""},
+        LineCase{"NulEnds", std::wstring(L"key=va\0lue\n", 11), true, L"key", L"va"},
+        LineCase{"NonAscii", L"caf\u00e9=\u2713 \U0001F4F7\n", true, L"caf\u00e9",
+                 L"\u2713 \U0001F4F7"},
+        LineCase{"ReferenceKept", L"file=$(HOME)/x.log\n", true, L"file", L"$(HOME)/x.log"}),
+    [](const ::testing::TestParamInfo<LineCase>& p) { return p.param.name; });
+
+class ConfigurationPieces : public ::testing::Test {
+ protected:
+  std::vector<std::wstring> Pieces(const std::string& bytes) {
+    const std::string path = (mDir.Path() / "pieces.logcfg").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    ConfigurationReader reader;
+    EXPECT_TRUE(reader.Open(path));
+    std::vector<std::wstring> pieces;
+    for (std::wstring piece; reader.ReadPiece(piece);) pieces.push_back(piece);
+    return pieces;
+  }
+
+ private:
+  rztest::TempDir mDir;
+};
+
+TEST_F(ConfigurationPieces, LinesKeepTheirLineFeed) {
+  EXPECT_EQ(Pieces("a=b\nc=d\n\nlast"),
+            (std::vector<std::wstring>{L"a=b\n", L"c=d\n", L"\n", L"last"}));
+}
+
+TEST_F(ConfigurationPieces, CrLfReadsAsLfAndALoneCrStays) {
+  EXPECT_EQ(Pieces("a=b\r\nc\rd\n"), (std::vector<std::wstring>{L"a=b\n", L"c\rd\n"}));
+}
+
+TEST_F(ConfigurationPieces, LongLinesComeIn2047CharacterPieces) {
+  const std::string line = std::string(2047 * 2 + 10, 'x') + "\n";
+  const std::vector<std::wstring> pieces = Pieces(line + "k=v\n");
+  ASSERT_EQ(pieces.size(), 4u);
+  EXPECT_EQ(pieces[0], std::wstring(2047, L'x'));
+  EXPECT_EQ(pieces[1], std::wstring(2047, L'x'));
+  EXPECT_EQ(pieces[2], std::wstring(10, L'x') + L"\n");
+  EXPECT_EQ(pieces[3], L"k=v\n");
+}
+
+TEST_F(ConfigurationPieces, ALineOfExactly2047CharactersLeavesItsLineFeedAlone) {
+  const std::vector<std::wstring> pieces = Pieces(std::string(2047, 'y') + "\nk=v\n");
+  EXPECT_EQ(pieces, (std::vector<std::wstring>{std::wstring(2047, L'y'), L"\n", L"k=v\n"}));
+}
+
+TEST_F(ConfigurationPieces, PiecesCountCharactersNotBytes) {
+  std::string line;
+  for (int i = 0; i < 2048; ++i) line += "\xC3\xA9";  // U+00E9, two bytes each
+  const std::vector<std::wstring> pieces = Pieces(line);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0], std::wstring(2047, L'\u00e9'));
+  EXPECT_EQ(pieces[1], L"\u00e9");
+}
+
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  std::wstring text;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ConfigurationDecoding : public ConfigurationPieces,
+                              public ::testing::WithParamInterface<DecodeCase> {};
+
+TEST_P(ConfigurationDecoding, EachIllFormedSubpartIsOneReplacement) {
+  const DecodeCase& c = GetParam();
+  const std::vector<std::wstring> pieces = Pieces(c.bytes);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0], c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigurationDecoding,
+    ::testing::Values(DecodeCase{"Ascii", "key=value", L"key=value"},
+                      DecodeCase{"TwoThreeFour", "\xC3\xA9\xE2\x9C\x93\xF0\x9F\x93\xB7",
+                                 L"\u00e9\u2713\U0001F4F7"},
+                      DecodeCase{"LoneContinuation", "a\x80z", L"a\uFFFDz"},
+                      DecodeCase{"OverlongTwo", "\xC0\xAF", L"\uFFFD\uFFFD"},
+                      DecodeCase{"TruncatedThree", "\xE2\x82z", L"\uFFFDz"},
+                      DecodeCase{"Surrogate", "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"AboveMax", "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                      DecodeCase{"InvalidBytes", "\xFF\xFE", L"\uFFFD\uFFFD"},
+                      DecodeCase{"TruncatedAtEnd", "ok\xF0\x9F\x93", L"ok\uFFFD"},
+                      DecodeCase{"Nul", std::string("a\0b", 3), std::wstring(L"a\0b", 3)}),
+    [](const ::testing::TestParamInfo<DecodeCase>& p) { return p.param.name; });
+
+TEST(ConfigurationReader, MissingFileAndFolderDoNotOpen) {
+  rztest::TempDir dir;
+  ConfigurationReader reader;
+  EXPECT_FALSE(reader.Open((dir.Path() / "missing.logcfg").string()));
+  EXPECT_FALSE(reader.Open(dir.Path().string()));
+  std::wstring piece;
+  EXPECT_FALSE(reader.ReadPiece(piece));
+}
+
+TEST(ConfigurationReader, EmptyFileGivesNoPiece) {
+  rztest::TempDir dir;
+  const std::string path = (dir.Path() / "empty.logcfg").string();
+  std::ofstream{path};
+  ConfigurationReader reader;
+  ASSERT_TRUE(reader.Open(path));
+  std::wstring piece;
+  EXPECT_FALSE(reader.ReadPiece(piece));
+}
+
+}  // namespace
+}  // namespace ReZididAzi::detail
