@@ -189,11 +189,6 @@ std::string String::ToUpper() const {
   return MapBytes(GetAscii(), [](int c) { return std::toupper(c); });
 }
 
-// Stand-in until the environment expansion lands.
-std::string String::ExpandEnvironmentVariables() {
-  return GetAscii();
-}
-
 void String::RefreshWide() const {
   if (mWideCurrent || !mNarrowCurrent) return;
   detail::Utf8ToWide(mNarrow.data(), mNarrow.size(), mWide);
