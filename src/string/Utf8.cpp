@@ -6,6 +6,13 @@
 #include <cwchar>
 #include <memory>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
+#endif
+
 namespace ReZididAzi::detail {
 namespace {
 
@@ -20,7 +27,7 @@ constexpr std::size_t kScratchUnits = 4096;
 // three for a UTF-16 unit (a pair of units makes four).
 constexpr std::size_t kMaxBytesPerUnit = sizeof(wchar_t) >= 4 ? 4 : 3;
 
-// ASCII runs are copied this many units at a time.
+// ASCII runs are converted this many units at a time.
 constexpr std::size_t kBlock = 16;
 
 // ---------------------------------------------------------------------------
@@ -89,8 +96,14 @@ const Byte* DecodeSequence(const Byte* p, const Byte* end, char32_t& cp) {
   return p + 4;
 }
 
-// Writes a scalar value as UTF-8; returns the end of what was written.
-char* EncodeCodePoint(char32_t cp, char* out) {
+bool IsSurrogate(std::uint32_t c) {
+  return c - 0xD800u < 0x800u;
+}
+
+// Writes a code point as UTF-8, or U+FFFD for a surrogate or a value above
+// U+10FFFF; returns the end of what was written. The checks sit in the
+// branches of the longer forms, so ASCII and two-byte text pass few tests.
+char* EncodeCodePoint(std::uint32_t cp, char* out) {
   if (cp < 0x80) {
     out[0] = static_cast<char>(cp);
     return out + 1;
@@ -100,7 +113,8 @@ char* EncodeCodePoint(char32_t cp, char* out) {
     out[1] = static_cast<char>(0x80 | (cp & 0x3F));
     return out + 2;
   }
-  if (cp < 0x10000) {
+  if (cp < 0x10000 || cp > 0x10FFFF) {
+    if (cp > 0xFFFF || IsSurrogate(cp)) cp = kReplacement;
     out[0] = static_cast<char>(0xE0 | cp >> 12);
     out[1] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
     out[2] = static_cast<char>(0x80 | (cp & 0x3F));
@@ -111,10 +125,6 @@ char* EncodeCodePoint(char32_t cp, char* out) {
   out[2] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
   out[3] = static_cast<char>(0x80 | (cp & 0x3F));
   return out + 4;
-}
-
-bool IsSurrogate(std::uint32_t c) {
-  return c - 0xD800u < 0x800u;
 }
 
 // ---------------------------------------------------------------------------
@@ -137,26 +147,6 @@ wchar_t* PutWide(char32_t cp, wchar_t* out) {
   }
 }
 
-// Reads one scalar value from wide text; a lone surrogate or a value above
-// U+10FFFF (a negative wchar_t included) gives U+FFFD.
-char32_t TakeWide(const wchar_t*& p, const wchar_t* end) {
-  if constexpr (sizeof(wchar_t) >= 4) {
-    const auto c = static_cast<std::uint32_t>(*p++);
-    return IsSurrogate(c) || c > 0x10FFFFu ? kReplacement : c;
-  } else {
-    const auto c = static_cast<std::uint32_t>(static_cast<std::uint16_t>(*p++));
-    if (!IsSurrogate(c)) return c;
-    if (c < 0xDC00u && p != end) {
-      const auto low = static_cast<std::uint32_t>(static_cast<std::uint16_t>(*p));
-      if (low - 0xDC00u < 0x400u) {
-        ++p;
-        return 0x10000u + ((c - 0xD800u) << 10) + (low - 0xDC00u);
-      }
-    }
-    return kReplacement;
-  }
-}
-
 std::uint32_t WideUnit(wchar_t c) {
   if constexpr (sizeof(wchar_t) >= 4) {
     return static_cast<std::uint32_t>(c);
@@ -165,57 +155,169 @@ std::uint32_t WideUnit(wchar_t c) {
   }
 }
 
+// Reads one code point from wide text: a UTF-32 unit as it stands (a
+// negative wchar_t reads as a value above U+10FFFF), or a UTF-16 unit or
+// surrogate pair. A surrogate outside a pair stays a surrogate; the encoder
+// replaces it.
+std::uint32_t TakeWide(const wchar_t*& p, const wchar_t* end) {
+  const std::uint32_t c = WideUnit(*p++);
+  if constexpr (sizeof(wchar_t) < 4) {
+    if (c - 0xD800u < 0x400u && p != end) {
+      const std::uint32_t low = WideUnit(*p);
+      if (low - 0xDC00u < 0x400u) {
+        ++p;
+        return 0x10000u + ((c - 0xD800u) << 10) + (low - 0xDC00u);
+      }
+    }
+  }
+  return c;
+}
+
+// ---------------------------------------------------------------------------
+// ASCII blocks: kBlock units converted at once. Each kernel converts a whole
+// block, whatever it holds, and returns how many of its leading units are
+// ASCII; the caller keeps only those, and the units after them are written
+// again by the following steps. The output areas are sized so that a whole
+// block always fits.
+
+#if defined(__SSE2__) || defined(_M_X64)
+
+unsigned int LowestSetBit(unsigned int mask) {
+#if defined(_MSC_VER) && !defined(__clang__)
+  unsigned long index;
+  _BitScanForward(&index, mask);
+  return index;
+#else
+  return static_cast<unsigned int>(__builtin_ctz(mask));
+#endif
+}
+
+// `mask` has a bit set for every non-ASCII unit of the block.
+std::size_t AsciiPrefix(int mask) {
+  return mask == 0 ? kBlock : LowestSetBit(static_cast<unsigned int>(mask));
+}
+
+std::size_t WidenAsciiBlock(const Byte* p, wchar_t* out) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+  const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+  auto* target = reinterpret_cast<__m128i*>(out);
+  if constexpr (sizeof(wchar_t) >= 4) {
+    _mm_storeu_si128(target, _mm_unpacklo_epi16(low, zero));
+    _mm_storeu_si128(target + 1, _mm_unpackhi_epi16(low, zero));
+    _mm_storeu_si128(target + 2, _mm_unpacklo_epi16(high, zero));
+    _mm_storeu_si128(target + 3, _mm_unpackhi_epi16(high, zero));
+  } else {
+    _mm_storeu_si128(target, low);
+    _mm_storeu_si128(target + 1, high);
+  }
+  return AsciiPrefix(_mm_movemask_epi8(bytes));
+}
+
+std::size_t NarrowAsciiBlock(const wchar_t* p, char* out) {
+  const auto* source = reinterpret_cast<const __m128i*>(p);
+  const __m128i zero = _mm_setzero_si128();
+  __m128i bytes;
+  __m128i ascii;  // 0xFF per ASCII unit
+  if constexpr (sizeof(wchar_t) >= 4) {
+    const __m128i notAscii = _mm_set1_epi32(~0x7F);
+    __m128i units[4];
+    __m128i isAscii[4];
+    for (int i = 0; i < 4; ++i) {
+      units[i] = _mm_loadu_si128(source + i);
+      isAscii[i] = _mm_cmpeq_epi32(_mm_and_si128(units[i], notAscii), zero);
+    }
+    bytes =
+        _mm_packus_epi16(_mm_packs_epi32(units[0], units[1]), _mm_packs_epi32(units[2], units[3]));
+    ascii = _mm_packs_epi16(_mm_packs_epi32(isAscii[0], isAscii[1]),
+                            _mm_packs_epi32(isAscii[2], isAscii[3]));
+  } else {
+    const __m128i notAscii = _mm_set1_epi16(~0x7F);
+    const __m128i first = _mm_loadu_si128(source);
+    const __m128i second = _mm_loadu_si128(source + 1);
+    bytes = _mm_packus_epi16(first, second);
+    ascii = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(first, notAscii), zero),
+                            _mm_cmpeq_epi16(_mm_and_si128(second, notAscii), zero));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+  return AsciiPrefix(~_mm_movemask_epi8(ascii) & 0xFFFF);
+}
+
+#else
+
+std::size_t WidenAsciiBlock(const Byte* p, wchar_t* out) {
+  std::size_t prefix = kBlock;
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    if (p[i] >= 0x80 && prefix == kBlock) prefix = i;
+    out[i] = static_cast<wchar_t>(p[i]);
+  }
+  return prefix;
+}
+
+std::size_t NarrowAsciiBlock(const wchar_t* p, char* out) {
+  std::size_t prefix = kBlock;
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    if (WideUnit(p[i]) >= 0x80 && prefix == kBlock) prefix = i;
+    out[i] = static_cast<char>(p[i]);
+  }
+  return prefix;
+}
+
+#endif
+
 // ---------------------------------------------------------------------------
 // The loops.
 
-bool IsAsciiBlock(const Byte* p) {
-  std::uint64_t first;
-  std::uint64_t second;
-  std::memcpy(&first, p, sizeof first);
-  std::memcpy(&second, p + sizeof first, sizeof second);
-  return ((first | second) & 0x8080808080808080u) == 0;
-}
-
-bool IsAsciiBlock(const wchar_t* p) {
-  std::uint32_t bits = 0;
-  for (std::size_t i = 0; i < kBlock; ++i) bits |= WideUnit(p[i]);
-  return bits < 0x80u;
-}
-
 // [p, end) holds no NUL; `out` has room for one unit per byte.
+//
+// While a block's worth of text is left, an ASCII byte starts a block whose
+// ASCII prefix is kept, and any other byte starts a stretch of characters
+// decoded one by one, which ends early enough that none of its sequences
+// is cut by the end of the block. Near the end of the text the stretch runs
+// to the end.
 wchar_t* Decode(const Byte* p, const Byte* const end, wchar_t* out) {
   while (p != end) {
-    if (*p < 0x80) {
-      while (static_cast<std::size_t>(end - p) >= kBlock && IsAsciiBlock(p)) {
-        Byte block[kBlock];
-        std::memcpy(block, p, kBlock);
-        for (std::size_t i = 0; i < kBlock; ++i) out[i] = static_cast<wchar_t>(block[i]);
-        p += kBlock;
-        out += kBlock;
+    const Byte* stop = end;
+    if (static_cast<std::size_t>(end - p) >= kBlock) {
+      if (*p < 0x80) {
+        const std::size_t ascii = WidenAsciiBlock(p, out);
+        p += ascii;
+        out += ascii;
+        continue;
       }
-      while (p != end && *p < 0x80) *out++ = static_cast<wchar_t>(*p++);
-      continue;
+      stop = p + (kBlock - 3);
     }
-    char32_t cp;
-    p = DecodeSequence(p, end, cp);
-    out = PutWide(cp, out);
+    do {
+      if (*p < 0x80) {
+        *out++ = static_cast<wchar_t>(*p++);
+      } else {
+        char32_t cp;
+        p = DecodeSequence(p, end, cp);
+        out = PutWide(cp, out);
+      }
+    } while (p < stop);
   }
   return out;
 }
 
 // [p, end) holds no NUL; `out` has room for kMaxBytesPerUnit bytes per unit.
+// The same shape as Decode.
 char* Encode(const wchar_t* p, const wchar_t* const end, char* out) {
   while (p != end) {
-    if (WideUnit(*p) < 0x80) {
-      while (static_cast<std::size_t>(end - p) >= kBlock && IsAsciiBlock(p)) {
-        for (std::size_t i = 0; i < kBlock; ++i) out[i] = static_cast<char>(p[i]);
-        p += kBlock;
-        out += kBlock;
+    const wchar_t* stop = end;
+    if (static_cast<std::size_t>(end - p) >= kBlock) {
+      if (WideUnit(*p) < 0x80) {
+        const std::size_t ascii = NarrowAsciiBlock(p, out);
+        p += ascii;
+        out += ascii;
+        continue;
       }
-      while (p != end && WideUnit(*p) < 0x80) *out++ = static_cast<char>(*p++);
-      continue;
+      stop = p + (kBlock - 1);
     }
-    out = EncodeCodePoint(TakeWide(p, end), out);
+    do {
+      out = EncodeCodePoint(TakeWide(p, end), out);
+    } while (p < stop);
   }
   return out;
 }

@@ -341,9 +341,14 @@ TEST(Utf8, RandomUnitsEncodeAsTheReferenceDoes) {
     const std::size_t count = i % 500 == 0 ? 5000 : random() % 40;
     for (std::size_t n = 0; n < count; ++n) {
       std::uint32_t v;
-      switch (random() % 5) {
+      switch (random() % 6) {
         case 0:
           v = 1 + random() % 0x7F;
+          break;
+        case 4:
+          // A run of ASCII, long enough at times to fill a block.
+          for (std::size_t run = random() % 20; run != 0; --run) units.push_back(L'a');
+          v = 'b';
           break;
         case 1:
           v = 0xD800 + random() % 0x800;
