@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <ostream>
 #include <string>
 
 // Allocation that can be told to fail: the n-th allocation from now throws
@@ -55,6 +56,10 @@ struct MappingCase {
   unsigned int given;
   unsigned int held;
 };
+
+void PrintTo(const MappingCase& c, std::ostream* os) {
+  *os << std::hex << "0x" << c.given << " holds 0x" << c.held;
+}
 
 class Mapping : public ::testing::TestWithParam<MappingCase> {};
 
@@ -201,6 +206,10 @@ struct CombineCase {
   unsigned int other;
   unsigned int result;
 };
+
+void PrintTo(const CombineCase& c, std::ostream* os) {
+  *os << std::hex << "0x" << c.mine << " |= 0x" << c.other;
+}
 
 class Combine : public ::testing::TestWithParam<CombineCase> {};
 

@@ -1,7 +1,10 @@
 #include <ReZididAzi/String.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+
+#include "Escaped.h"
 
 namespace ReZididAzi {
 namespace {
@@ -63,6 +66,10 @@ struct CountedCase {
   const wchar_t* wide;
 };
 
+void PrintTo(const CountedCase& c, std::ostream* os) {
+  *os << rztest::Escaped(c.text) << " count " << c.count;
+}
+
 class CountedNarrow : public ::testing::TestWithParam<CountedCase> {};
 
 TEST_P(CountedNarrow, CutsOrFillsWithNul) {
@@ -114,6 +121,10 @@ struct SubstringCase {
   unsigned int position;
   std::wstring expected;
 };
+
+void PrintTo(const SubstringCase& c, std::ostream* os) {
+  *os << rztest::Escaped(c.text) << " from " << c.position;
+}
 
 class Substring : public ::testing::TestWithParam<SubstringCase> {};
 
@@ -247,6 +258,10 @@ struct CompareCase {
   bool equal;
   bool less;
 };
+
+void PrintTo(const CompareCase& c, std::ostream* os) {
+  *os << rztest::Escaped(c.left) << " vs " << rztest::Escaped(c.right);
+}
 
 class Comparison : public ::testing::TestWithParam<CompareCase> {};
 

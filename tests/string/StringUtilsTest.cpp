@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "Escaped.h"
 
 namespace ReZididAzi {
 namespace {
@@ -15,6 +18,10 @@ struct SplitCase {
   std::string separator;
   Tokens tokens;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << rztest::Escaped(c.text) << " at " << rztest::Escaped(c.separator);
+}
 
 class Split : public ::testing::TestWithParam<SplitCase> {};
 

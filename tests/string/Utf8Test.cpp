@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,6 +135,10 @@ struct DecodeCase {
   std::wstring expected;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTable, GivesOneReplacementPerMaximalSubpart) {
@@ -213,6 +218,10 @@ struct EncodeCase {
   std::wstring units;
   std::string expected;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EncodeTable : public ::testing::TestWithParam<EncodeCase> {};
 
