@@ -126,8 +126,21 @@ const Log4cxxApi kApi = {
     Log4cxxAnchor(),
 };
 
+// log4cxx makes its level objects on first use. Making them here, while the
+// library binds under its logger lock, orders that once for every thread
+// that logs afterwards.
+void MakeLevels() {
+  for (const log4cxx::LevelPtr& level :
+       {log4cxx::Level::getAll(), log4cxx::Level::getTrace(), log4cxx::Level::getDebug(),
+        log4cxx::Level::getInfo(), log4cxx::Level::getWarn(), log4cxx::Level::getError(),
+        log4cxx::Level::getFatal(), log4cxx::Level::getOff()}) {
+    static_cast<void>(level->toInt());
+  }
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const Log4cxxApi* ReZididAziLog4cxxApi() {
+  MakeLevels();
   return &kApi;
 }

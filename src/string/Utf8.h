@@ -1,0 +1,30 @@
+// Conversion between UTF-8 and wide text (UTF-32 where wchar_t has 32 bits,
+// UTF-16 where it has 16).
+#ifndef REZIDIDAZI_SRC_STRING_UTF8_H
+#define REZIDIDAZI_SRC_STRING_UTF8_H
+
+#include <cstddef>
+#include <string>
+
+namespace ReZididAzi::detail {
+
+// Both directions read `size` units, or up to the first NUL among them, and
+// never fail: ill-formed input becomes U+FFFD. In UTF-8 that is one U+FFFD per
+// maximal ill-formed subpart (a truncated sequence, an overlong form, an
+// encoded surrogate, a value above U+10FFFF, a stray continuation byte); in
+// wide text one per surrogate that is not part of a pair, or per value above
+// U+10FFFF.
+//
+// A text of fewer than 4096 units converts in a fixed scratch area on the
+// stack, so the only allocation is the one `out` may need for the result;
+// longer texts use one heap scratch area. `out` keeps its old content if an
+// allocation fails.
+void Utf8ToWide(const char* text, std::size_t size, std::wstring& out);
+void WideToUtf8(const wchar_t* text, std::size_t size, std::string& out);
+
+std::wstring Utf8ToWide(const char* text, std::size_t size);
+std::string WideToUtf8(const wchar_t* text, std::size_t size);
+
+}  // namespace ReZididAzi::detail
+
+#endif

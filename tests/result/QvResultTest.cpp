@@ -1,0 +1,305 @@
+#include <ReZididAzi/QvResult.h>
+#include <ReZididAzi/Result.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <ostream>
+#include <string>
+
+// Allocation that can be told to fail: the n-th allocation from now throws
+// std::bad_alloc. Replaces the global operator new of this test program,
+// which the library's allocations reach as well.
+namespace {
+thread_local long gAllocationsBeforeFailure = -1;  // -1: never fail
+
+void* Allocate(std::size_t size) {
+  if (gAllocationsBeforeFailure == 0) {
+    gAllocationsBeforeFailure = -1;
+    throw std::bad_alloc();
+  }
+  if (gAllocationsBeforeFailure > 0) --gAllocationsBeforeFailure;
+  void* memory = std::malloc(size != 0 ? size : 1);
+  if (memory == nullptr) throw std::bad_alloc();
+  return memory;
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+// The nothrow forms never fail on purpose: the library's own process-wide
+// objects use them while it loads.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return std::malloc(size != 0 ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return std::malloc(size != 0 ? size : 1);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+
+namespace {
+
+using Code = QvResult::Code;
+
+std::string Text(const QvString& s) {
+  return s.GetAscii();
+}
+
+struct MappingCase {
+  unsigned int given;
+  unsigned int held;
+};
+
+void PrintTo(const MappingCase& c, std::ostream* os) {
+  *os << std::hex << "0x" << c.given << " holds 0x" << c.held;
+}
+
+class Mapping : public ::testing::TestWithParam<MappingCase> {};
+
+TEST_P(Mapping, CodesOutsideTheLegacySetAreReplaced) {
+  const MappingCase& c = GetParam();
+  EXPECT_EQ(QvResult(c.given).GetCode(), c.held);
+  QvResult set;
+  set.SetCode(c.given);
+  EXPECT_EQ(set.GetCode(), c.held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QvResult, Mapping,
+    ::testing::Values(MappingCase{Code::OK, Code::OK}, MappingCase{Code::TIMEOUT, Code::TIMEOUT},
+                      MappingCase{Code::PENDING, Code::PENDING},
+                      MappingCase{Code::CANCEL, Code::CANCEL},
+                      MappingCase{Code::NOT_INITIALIZED, Code::NOT_INITIALIZED},
+                      MappingCase{Code::TOO_MANY_CONSECUTIVE_RESENDS,
+                                  Code::TOO_MANY_CONSECUTIVE_RESENDS},
+                      MappingCase{ReZididAzi::INVALID_ARGUMENT, Code::INVALID_PARAMETER},
+                      MappingCase{ReZididAzi::UNEXPECTED_EXCEPTION, Code::INVALID_PARAMETER},
+                      MappingCase{Code::FILE_ERROR, Code::GENERIC_ERROR},
+                      MappingCase{Code::BUSY, Code::GENERIC_ERROR},
+                      MappingCase{Code::NOT_SUPPORTED, Code::GENERIC_ERROR},
+                      MappingCase{Code::ERR_OVERFLOW, Code::GENERIC_ERROR},
+                      MappingCase{Code::UNEXPECTED_ERROR, Code::GENERIC_ERROR},
+                      MappingCase{ReZididAzi::DELETED_RESULT, Code::GENERIC_ERROR},
+                      MappingCase{0x29, Code::GENERIC_ERROR},
+                      // The whole value is looked at, before any masking.
+                      MappingCase{259, Code::GENERIC_ERROR},
+                      MappingCase{0x10000 | Code::TIMEOUT, Code::GENERIC_ERROR},
+                      MappingCase{0x10000, Code::GENERIC_ERROR},
+                      MappingCase{0x10000 | ReZididAzi::INVALID_ARGUMENT, Code::GENERIC_ERROR},
+                      MappingCase{0xFFFFFFFF, Code::GENERIC_ERROR}));
+
+TEST(QvResult, ConstantsAreTheSharedCodes) {
+  EXPECT_EQ(Code::NOT_INITIALIZED, static_cast<unsigned int>(ReZididAzi::NOT_INITIALIZED));
+  EXPECT_EQ(Code::PENDING, static_cast<unsigned int>(ReZididAzi::PENDING));
+  EXPECT_EQ(Code::GENERIC_ERROR, static_cast<unsigned int>(ReZididAzi::GENERIC_ERROR));
+  // Bound to a reference: needs the exported definition.
+  const unsigned int& timeout = Code::TIMEOUT;
+  EXPECT_EQ(timeout, 0x1Eu);
+}
+
+TEST(QvResult, DefaultIsNotInitializedWithoutDescription) {
+  const QvResult r;
+  EXPECT_EQ(r.GetCode(), Code::NOT_INITIALIZED);
+  EXPECT_TRUE(r.IsFailure());
+  EXPECT_EQ(Text(r.GetDescription()), "");
+  EXPECT_EQ(Text(r.GetCodeString()), "NOT_INITIALIZED");
+}
+
+TEST(QvResult, ClassificationAgreesWithResult) {
+  for (const unsigned int code : {Code::OK, Code::PENDING, Code::TIMEOUT, Code::GENERIC_ERROR}) {
+    const QvResult legacy(code);
+    const ReZididAzi::Result current(code);
+    EXPECT_EQ(legacy.IsOK(), current.IsOK()) << code;
+    EXPECT_EQ(legacy.IsSuccess(), current.IsSuccess()) << code;
+    EXPECT_EQ(legacy.IsFailure(), current.IsFailure()) << code;
+    EXPECT_EQ(legacy.IsPending(), current.IsPending()) << code;
+    EXPECT_STREQ(static_cast<const char*>(legacy), current.GetCodeString()) << code;
+  }
+  EXPECT_TRUE(QvResult(Code::PENDING).IsPending());
+  EXPECT_TRUE(QvResult(Code::PENDING).IsSuccess());
+  EXPECT_EQ(Text(QvResult(Code::PENDING).GetCodeString()), "Pending");
+}
+
+TEST(QvResult, ComparisonWithIntegersUsesTheReportedCode) {
+  const QvResult timeout(Code::TIMEOUT);
+  EXPECT_TRUE(timeout == (0x10000u | Code::TIMEOUT));
+  EXPECT_FALSE(timeout != (0x10000u | Code::TIMEOUT));
+  EXPECT_TRUE(timeout == Code::TIMEOUT);
+  EXPECT_TRUE(timeout != Code::OK);
+  EXPECT_TRUE(QvResult(Code::PENDING) == 259u);
+  EXPECT_TRUE(QvResult(Code::PENDING) == 0xFFFFu);
+  EXPECT_TRUE(timeout == QvResult(Code::TIMEOUT));
+  EXPECT_TRUE(timeout != QvResult(Code::OK));
+  EXPECT_TRUE(QvResult(Code::BUSY) == QvResult(Code::GENERIC_ERROR));
+}
+
+TEST(QvResult, NameIsStaticText) {
+  const char* name = nullptr;
+  {
+    const QvResult r(Code::NOT_FOUND);
+    name = r;
+  }
+  EXPECT_STREQ(name, "NOT_FOUND");
+}
+
+TEST(QvResult, DescriptionIsAlwaysAttachedByTheConstructor) {
+  const QvResult ok(Code::OK, QvString("x"));
+  EXPECT_EQ(Text(ok.GetDescription()), "x");
+  const QvResult busy(Code::BUSY, QvString(L"\xE9"));
+  EXPECT_EQ(busy.GetCode(), Code::GENERIC_ERROR);
+  EXPECT_EQ(Text(busy.GetDescription()), "\xC3\xA9");
+}
+
+TEST(QvResult, CopyOfOkHasNoDescription) {
+  const QvResult ok(Code::OK, QvString("x"));
+  const QvResult copy(ok);
+  EXPECT_EQ(copy.GetCode(), Code::OK);
+  EXPECT_EQ(Text(copy.GetDescription()), "");
+}
+
+TEST(QvResult, CopyOfAFailureAlwaysHasADescription) {
+  const QvResult withText(Code::TIMEOUT, QvString("late"));
+  EXPECT_EQ(Text(QvResult(withText).GetDescription()), "late");
+  const QvResult without(Code::TIMEOUT);
+  const QvResult copy(without);
+  EXPECT_EQ(copy.GetCode(), Code::TIMEOUT);
+  EXPECT_EQ(Text(copy.GetDescription()), "");
+  // A copy of its copy still has one: assigning OK over it keeps it.
+  QvResult target(copy);
+  target = QvResult(Code::OK);
+  EXPECT_EQ(Text(target.GetDescription()), "");
+}
+
+TEST(QvResult, AssigningOkKeepsTheDescription) {
+  QvResult r(Code::TIMEOUT, QvString("late"));
+  r = QvResult(Code::OK);
+  EXPECT_EQ(r.GetCode(), Code::OK);
+  EXPECT_EQ(Text(r.GetDescription()), "late");
+}
+
+TEST(QvResult, AssigningAFailureReplacesTheDescription) {
+  QvResult r(Code::TIMEOUT, QvString("late"));
+  r = QvResult(Code::STATE_ERROR, QvString("state"));
+  EXPECT_EQ(r.GetCode(), Code::STATE_ERROR);
+  EXPECT_EQ(Text(r.GetDescription()), "state");
+  r = QvResult(Code::ABORTED);
+  EXPECT_EQ(r.GetCode(), Code::ABORTED);
+  EXPECT_EQ(Text(r.GetDescription()), "");
+  QvResult fresh;
+  fresh = QvResult(Code::CANCEL, QvString("c"));
+  EXPECT_EQ(Text(fresh.GetDescription()), "c");
+  const QvResult& self = fresh;
+  fresh = self;
+  EXPECT_EQ(Text(fresh.GetDescription()), "c");
+  EXPECT_EQ(fresh.GetCode(), Code::CANCEL);
+}
+
+struct CombineCase {
+  unsigned int mine;
+  unsigned int other;
+  unsigned int result;
+};
+
+void PrintTo(const CombineCase& c, std::ostream* os) {
+  *os << std::hex << "0x" << c.mine << " |= 0x" << c.other;
+}
+
+class Combine : public ::testing::TestWithParam<CombineCase> {};
+
+TEST_P(Combine, AFailureIsNeverOverwrittenByASuccess) {
+  const CombineCase& c = GetParam();
+  QvResult r(c.mine, QvString("a"));
+  r |= QvResult(c.other, QvString("b"));
+  EXPECT_EQ(r.GetCode(), c.result);
+  EXPECT_EQ(Text(r.GetDescription()), "a") << "descriptions are not touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QvResult, Combine,
+    ::testing::Values(CombineCase{Code::OK, Code::TIMEOUT, Code::TIMEOUT},
+                      CombineCase{Code::TIMEOUT, Code::OK, Code::TIMEOUT},
+                      CombineCase{Code::TIMEOUT, Code::STATE_ERROR, Code::STATE_ERROR},
+                      CombineCase{Code::OK, Code::PENDING, Code::PENDING},
+                      CombineCase{Code::PENDING, Code::OK, Code::OK},
+                      CombineCase{Code::TIMEOUT, Code::PENDING, Code::TIMEOUT}));
+
+TEST(QvResult, SetDescriptionReusesOrAttaches) {
+  QvResult r(Code::OK);
+  r.SetDescription(QvString("one"));
+  EXPECT_EQ(Text(r.GetDescription()), "one");
+  r.SetDescription(QvString("two"));
+  EXPECT_EQ(Text(r.GetDescription()), "two");
+  EXPECT_EQ(r.GetCode(), Code::OK);
+}
+
+// Runs `change` with the n-th allocation failing, for n = 0, 1, ... until it
+// succeeds; after every failure `unchanged` must still hold.
+template <typename Make, typename Change, typename Check>
+void SweepAllocationFailures(Make make, Change change, Check unchanged) {
+  for (long n = 0;; ++n) {
+    QvResult r = make();
+    gAllocationsBeforeFailure = n;
+    try {
+      change(r);
+      gAllocationsBeforeFailure = -1;
+      return;
+    } catch (const std::bad_alloc&) {
+      gAllocationsBeforeFailure = -1;
+    }
+    unchanged(r);
+    ASSERT_LT(n, 100) << "never succeeded";
+  }
+}
+
+const QvString kLong(std::string(200, 'n').c_str());
+
+TEST(QvResult, FailedSetDescriptionLeavesTheDescription) {
+  SweepAllocationFailures([] { return QvResult(Code::TIMEOUT, QvString("late")); },
+                          [](QvResult& r) { r.SetDescription(kLong); },
+                          [](const QvResult& r) {
+                            EXPECT_EQ(Text(r.GetDescription()), "late");
+                            EXPECT_EQ(r.GetCode(), Code::TIMEOUT);
+                          });
+  SweepAllocationFailures([] { return QvResult(Code::TIMEOUT); },
+                          [](QvResult& r) { r.SetDescription(kLong); },
+                          [](const QvResult& r) { EXPECT_EQ(Text(r.GetDescription()), ""); });
+}
+
+TEST(QvResult, FailedAssignmentLeavesTheResult) {
+  const QvResult source(Code::STATE_ERROR, kLong);
+  SweepAllocationFailures([] { return QvResult(Code::TIMEOUT, QvString("late")); },
+                          [&source](QvResult& r) { r = source; },
+                          [](const QvResult& r) {
+                            EXPECT_EQ(Text(r.GetDescription()), "late");
+                            EXPECT_EQ(r.GetCode(), Code::TIMEOUT);
+                          });
+  SweepAllocationFailures([] { return QvResult(Code::TIMEOUT); },
+                          [&source](QvResult& r) { r = source; },
+                          [](const QvResult& r) {
+                            EXPECT_EQ(Text(r.GetDescription()), "");
+                            EXPECT_EQ(r.GetCode(), Code::TIMEOUT);
+                          });
+}
+
+}  // namespace
