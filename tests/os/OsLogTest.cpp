@@ -91,8 +91,7 @@ class PolicyLog : public ::testing::Test {
   rztest::RecordingSink mSink;
 };
 
-// These records need the log4cxx front end; enabled when it lands.
-TEST_F(PolicyLog, DISABLED_NoFilesLogEachIndexThenAllow) {
+TEST_F(PolicyLog, NoFilesLogEachIndexThenAllow) {
   EXPECT_TRUE(Walk());
   ExpectRecords(mSink, kPolicyFunction,
                 {{PRIORITY_INFO, "Policies not found at 0. Use lValue = 1"},
@@ -104,8 +103,7 @@ TEST_F(PolicyLog, DISABLED_NoFilesLogEachIndexThenAllow) {
                  {PRIORITY_INFO, "Allow driver installation"}});
 }
 
-// These records need the log4cxx front end; enabled when it lands.
-TEST_F(PolicyLog, DISABLED_UnreadableFileLogsErrnoAndGoesOn) {
+TEST_F(PolicyLog, UnreadableFileLogsErrnoAndGoesOn) {
   ASSERT_EQ(mkdir(mFiles[1].c_str(), 0700), 0);
   Write(0, "0\n");
   Write(2, "[none] integrity\n");
@@ -120,16 +118,14 @@ TEST_F(PolicyLog, DISABLED_UnreadableFileLogsErrnoAndGoesOn) {
        {PRIORITY_INFO, "Allow driver installation"}});
 }
 
-// These records need the log4cxx front end; enabled when it lands.
-TEST_F(PolicyLog, DISABLED_UnparsableFileLogsWrongTypeAndStops) {
+TEST_F(PolicyLog, UnparsableFileLogsWrongTypeAndStops) {
   Write(0, "maybe\n");
   EXPECT_FALSE(Walk());
   ExpectRecords(mSink, kPolicyFunction,
                 {{PRIORITY_ERROR, "The registry key is not the proper type!!!"}});
 }
 
-// These records need the log4cxx front end; enabled when it lands.
-TEST_F(PolicyLog, DISABLED_RefusalAtIndexOneStopsBeforeIndexTwo) {
+TEST_F(PolicyLog, RefusalAtIndexOneStopsBeforeIndexTwo) {
   Write(0, "0\n");
   Write(1, "Y\n");
   EXPECT_FALSE(Walk());
@@ -139,8 +135,7 @@ TEST_F(PolicyLog, DISABLED_RefusalAtIndexOneStopsBeforeIndexTwo) {
                   "Driver Signing Policies doesn't allow the installation of unsigned drivers"}});
 }
 
-// These records need the log4cxx front end; enabled when it lands.
-TEST_F(PolicyLog, DISABLED_AllowingFilesLogTheirValues) {
+TEST_F(PolicyLog, AllowingFilesLogTheirValues) {
   Write(0, "0\n");
   Write(1, "N\n");
   Write(2, "[none] integrity confidentiality\n");
@@ -159,8 +154,7 @@ PolicyRead Outcome(PolicyOutcome outcome, int error = 0) {
   return read;
 }
 
-// These records need the log4cxx front end; enabled when it lands.
-TEST(PolicyWalkLog, DISABLED_OutcomesBeyondFilesLogAsTheirRegistryCounterparts) {
+TEST(PolicyWalkLog, OutcomesBeyondFilesLogAsTheirRegistryCounterparts) {
   rztest::RecordingSink sink;
   EXPECT_FALSE(ReZididAzi::os::WalkDriverPolicies([](int index) {
     return index == 0 ? Outcome(PolicyOutcome::kValueMissing)
@@ -175,8 +169,7 @@ TEST(PolicyWalkLog, DISABLED_OutcomesBeyondFilesLogAsTheirRegistryCounterparts) 
   ExpectRecords(sink, kPolicyFunction, {});
 }
 
-// These records need the log4cxx front end; enabled when it lands.
-TEST(PolicyWalkLog, DISABLED_SystemQueryEndsAsItDecides) {
+TEST(PolicyWalkLog, SystemQueryEndsAsItDecides) {
   rztest::RecordingSink sink;
   const bool allows = ReZididAzi::OSInformation::IsPoliciesAllowDriverInstallation();
   const std::vector<rztest::LogRecord> records = sink.Records();
@@ -196,8 +189,7 @@ bool ReadSomething(ReZididAzi::os::VersionText& version) {
   return true;
 }
 
-// These records need the log4cxx front end; enabled when it lands.
-TEST(VersionLog, DISABLED_UnreadableRealVersionWarnsUntilAReadSucceeds) {
+TEST(VersionLog, UnreadableRealVersionWarnsUntilAReadSucceeds) {
   const std::vector<Expected> warning = {
       {PRIORITY_WARN,
        "Could not read real Windows version, reverting to IsWindowsVersionOrGreater"}};
@@ -215,8 +207,7 @@ TEST(VersionLog, DISABLED_UnreadableRealVersionWarnsUntilAReadSucceeds) {
   ExpectRecords(sink, "ReZididAzi::IsRealWindowsVersionOrGreater", {});
 }
 
-// These records need the log4cxx front end; enabled when it lands.
-TEST(VersionLog, DISABLED_ReadableVersionsLogNothing) {
+TEST(VersionLog, ReadableVersionsLogNothing) {
   rztest::RecordingSink sink;
   ReZididAzi::OSInformation::GetWindowsVersion();
   ExpectRecords(sink, "", {});

@@ -315,8 +315,7 @@ TEST_F(LoggerScenario, Log4cxxExceptionWhileConfiguringGoesToTheDebuggerOutput) 
       << run.err;
 }
 
-// Needs ReplaceEnv, which the string family provides.
-TEST_F(LoggerScenario, DISABLED_DollarReferenceInTheAppenderPathIsExpanded) {
+TEST_F(LoggerScenario, DollarReferenceInTheAppenderPathIsExpanded) {
   const std::string config = Configure(FileConfiguration("$(RZ_SCENARIO_LOGS)/expanded.log"));
   const rztest::ChildResult run = folder.Run(
       {"log", "1"}, {{"QV_LOG_CONFIG", config}, {"RZ_SCENARIO_LOGS", folder.At("logs")}});

@@ -1,6 +1,5 @@
 // Records that a Logger hands to the registered sinks. This process runs
 // with logging off, so every logger is inert.
-// These need the sink registry; they are enabled once it is in place.
 #include <ReZididAzi/Logger.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -21,7 +20,7 @@ class LoggingOff : public ::testing::Environment {
 const ::testing::Environment* const kLoggingOff =
     ::testing::AddGlobalTestEnvironment(new LoggingOff);
 
-TEST(LoggerSink, DISABLED_InertLogReachesNoSink) {
+TEST(LoggerSink, InertLogReachesNoSink) {
   rztest::RecordingSink sink;
   const Logger logger("SinkTest", CONFIG_FROM_FILE);
   ASSERT_FALSE(logger.IsPriorityEnabled(PRIORITY_ERROR));
@@ -29,7 +28,7 @@ TEST(LoggerSink, DISABLED_InertLogReachesNoSink) {
   EXPECT_TRUE(sink.Records().empty());
 }
 
-TEST(LoggerSink, DISABLED_InertLogResultReachesEverySinkAtError) {
+TEST(LoggerSink, InertLogResultReachesEverySinkAtError) {
   rztest::RecordingSink first;
   rztest::RecordingSink second;
   const Logger logger("SinkTest", CONFIG_FROM_FILE);
@@ -48,7 +47,7 @@ TEST(LoggerSink, DISABLED_InertLogResultReachesEverySinkAtError) {
   }
 }
 
-TEST(LoggerSink, DISABLED_SystemLineReachesTheSinks) {
+TEST(LoggerSink, SystemLineReachesTheSinks) {
   rztest::ScenarioFolder folder;
   folder.WriteFile("sink.logcfg",
                    "log4j.rootLogger=INFO, F\n"

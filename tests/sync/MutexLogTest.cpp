@@ -84,8 +84,7 @@ class HeldElsewhere {
   std::thread mThread;
 };
 
-// These need the log4cxx front end and the sink registry.
-TEST(MutexRecords, DISABLED_TimeoutIsLoggedEvenWhenExpected) {
+TEST(MutexRecords, TimeoutIsLoggedEvenWhenExpected) {
   Mutex mutex;
   RecordingSink sink;
   {
@@ -95,8 +94,7 @@ TEST(MutexRecords, DISABLED_TimeoutIsLoggedEvenWhenExpected) {
   ExpectOneRecord(sink, "Anonymous thread timeout", "ReZididAzi::Mutex::Wait_ms");
 }
 
-// These need the log4cxx front end and the sink registry.
-TEST(MutexRecords, DISABLED_RecoveryOfAnEndedOwnerIsLogged) {
+TEST(MutexRecords, RecoveryOfAnEndedOwnerIsLogged) {
   Mutex mutex;
   std::thread([&] { mutex.Wait(); }).join();
   RecordingSink sink;
@@ -111,8 +109,7 @@ TEST(MutexRecords, DISABLED_RecoveryOfAnEndedOwnerIsLogged) {
   ExpectOneRecord(sink, "Recovering dead mutex", "ReZididAzi::Mutex::Wait_ms");
 }
 
-// These need the log4cxx front end and the sink registry.
-TEST(MutexRecords, DISABLED_FailedWaitIsLoggedWithItsDescription) {
+TEST(MutexRecords, FailedWaitIsLoggedWithItsDescription) {
   const std::string name = UniqueName("blocked");
   char mapped[ReZididAzi::platform::kSharedNameCapacity];
   ASSERT_TRUE(ReZididAzi::platform::MapSharedObjectName(name.c_str(), geteuid(), mapped));
@@ -132,8 +129,7 @@ TEST(MutexRecords, DISABLED_FailedWaitIsLoggedWithItsDescription) {
   ExpectOneRecord(sink, message, "ReZididAzi::Mutex::Wait_ms");
 }
 
-// These need the log4cxx front end and the sink registry.
-TEST(MutexRecords, DISABLED_NotAllocatedIsLogged) {
+TEST(MutexRecords, NotAllocatedIsLogged) {
   rztest::ChildProcess child(RZ_SCENARIO_MUTEX_STATIC);
   child.Env("RZ_RECORD_SINK", "1");
   const rztest::ChildResult result = child.Run();
