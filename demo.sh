@@ -29,6 +29,7 @@ show result 0x10003
 show split "a,,b" ","
 show split "aaa" "aa"
 HOME_DIR='C:\u' show env '$(HOME_DIR)/x and ${HOME_DIR}'
+show os $$
 
 # Logging: off without a configuration file; on through the sample one, whose
 # file appender writes below $(RZ_LOG_DIR).
