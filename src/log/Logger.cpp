@@ -94,15 +94,19 @@ bool Logger::IsPriorityEnabled(PriorityLevel level) const {
 
 void Logger::Log(PriorityLevel level, const char* file, unsigned int line, const char* function,
                  const char* format, ...) const {
-  if (mLogger == nullptr || detail::IsLog4cxxEnded()) return;
+  if (mLogger == nullptr) return;
   Message message;
   va_list args;
   va_start(args, format);
   Format(message, format, args);
   va_end(args);
-  char error[kErrorCapacity];
-  if (!detail::Api()->log(mLogger, level, message.text, error, sizeof error)) {
-    detail::WriteToStandardOutput(error);
+  // Once log4cxx's own objects are gone at exit, the record reaches only the
+  // sinks.
+  if (!detail::IsLog4cxxEnded()) {
+    char error[kErrorCapacity];
+    if (!detail::Api()->log(mLogger, level, message.text, error, sizeof error)) {
+      detail::WriteToStandardOutput(error);
+    }
   }
   detail::DispatchToSinks(level, file, line, function, mCategory.c_str(), message.text);
 }
