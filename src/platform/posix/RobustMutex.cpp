@@ -57,24 +57,6 @@ class MutexAttributes {
 
 // Maps the answer of a lock call. An owner that died leaves the mutex
 // inconsistent; making it consistent is what lets the next owner use it.
-LockAnswer Answer(pthread_mutex_t* mutex, int result) {
-  switch (result) {
-    case 0:
-      return {LockOutcome::kAcquired, 0};
-    case EOWNERDEAD:
-      if (const int error = pthread_mutex_consistent(mutex); error != 0) {
-        pthread_mutex_unlock(mutex);
-        return {LockOutcome::kFailed, error};
-      }
-      return {LockOutcome::kAbandoned, 0};
-    case EBUSY:
-    case ETIMEDOUT:
-      return {LockOutcome::kTimedOut, 0};
-    default:
-      return {LockOutcome::kFailed, result};
-  }
-}
-
 int ClockLock(pthread_mutex_t* mutex, const timespec& deadline) {
 #if defined(REZIDIDAZI_TSAN)
   __tsan_mutex_pre_lock(mutex, __tsan_mutex_try_lock);
@@ -97,12 +79,22 @@ int InitRobustMutex(pthread_mutex_t* mutex, MutexSharing sharing, MutexNesting n
   return pthread_mutex_init(mutex, attributes.Get());
 }
 
-LockAnswer LockRobustMutex(pthread_mutex_t* mutex) {
-  return Answer(mutex, pthread_mutex_lock(mutex));
-}
-
-LockAnswer TryLockRobustMutex(pthread_mutex_t* mutex) {
-  return Answer(mutex, pthread_mutex_trylock(mutex));
+LockAnswer AnswerOf(pthread_mutex_t* mutex, int result) {
+  switch (result) {
+    case 0:
+      return {LockOutcome::kAcquired, 0};
+    case EOWNERDEAD:
+      if (const int error = pthread_mutex_consistent(mutex); error != 0) {
+        pthread_mutex_unlock(mutex);
+        return {LockOutcome::kFailed, error};
+      }
+      return {LockOutcome::kAbandoned, 0};
+    case EBUSY:
+    case ETIMEDOUT:
+      return {LockOutcome::kTimedOut, 0};
+    default:
+      return {LockOutcome::kFailed, result};
+  }
 }
 
 LockAnswer LockRobustMutexFor(pthread_mutex_t* mutex, unsigned int timeoutMs) {
@@ -110,7 +102,7 @@ LockAnswer LockRobustMutexFor(pthread_mutex_t* mutex, unsigned int timeoutMs) {
   // the mutex is taken.
   const LockAnswer first = TryLockRobustMutex(mutex);
   if (first.outcome != LockOutcome::kTimedOut) return first;
-  return Answer(mutex, ClockLock(mutex, MonotonicDeadline(timeoutMs)));
+  return AnswerOf(mutex, ClockLock(mutex, MonotonicDeadline(timeoutMs)));
 }
 
 bool IsOwnedByCallingThread(const pthread_mutex_t* mutex) {

@@ -29,10 +29,20 @@ struct LockAnswer {
   int error;  // the errno value of kFailed, 0 otherwise
 };
 
-// Waits without limit.
-LockAnswer LockRobustMutex(pthread_mutex_t* mutex);
+// The answer of a lock call that did not simply succeed: an abandoned owner
+// is made consistent here.
+LockAnswer AnswerOf(pthread_mutex_t* mutex, int error);
+
+// Waits without limit. The uncontended path is inline: one platform call.
+inline LockAnswer LockRobustMutex(pthread_mutex_t* mutex) {
+  const int error = pthread_mutex_lock(mutex);
+  return error == 0 ? LockAnswer{LockOutcome::kAcquired, 0} : AnswerOf(mutex, error);
+}
 // A single test; kTimedOut when another thread holds the mutex.
-LockAnswer TryLockRobustMutex(pthread_mutex_t* mutex);
+inline LockAnswer TryLockRobustMutex(pthread_mutex_t* mutex) {
+  const int error = pthread_mutex_trylock(mutex);
+  return error == 0 ? LockAnswer{LockOutcome::kAcquired, 0} : AnswerOf(mutex, error);
+}
 // Waits at most `timeoutMs` milliseconds, measured on CLOCK_MONOTONIC.
 LockAnswer LockRobustMutexFor(pthread_mutex_t* mutex, unsigned int timeoutMs);
 
