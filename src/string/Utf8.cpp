@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <memory>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -322,6 +321,38 @@ char* Encode(const wchar_t* p, const wchar_t* const end, char* out) {
   return out;
 }
 
+// Long texts convert chunk by chunk through the same stack scratch area, so
+// that each unit is copied once, from memory that is hot, into the result.
+// A chunk holds at most kScratchUnits units and never ends inside a
+// sequence: a byte at the cut that a lead within the three bytes before it
+// may own moves the cut back to that lead; a byte that no lead can own
+// starts nothing and the cut stays.
+const Byte* Utf8ChunkEnd(const Byte* p, const Byte* end) {
+  if (static_cast<std::size_t>(end - p) <= kScratchUnits) return end;
+  const Byte* const cut = p + kScratchUnits;
+  for (const Byte* at = cut; at > cut - 3; --at) {
+    if (!IsContinuation(*at)) return at;
+  }
+  return IsContinuation(*(cut - 3)) ? cut : cut - 3;
+}
+
+// The same for wide text: a surrogate pair stays in one chunk.
+const wchar_t* WideChunkEnd(const wchar_t* p, const wchar_t* end) {
+  if (static_cast<std::size_t>(end - p) <= kScratchUnits) return end;
+  const wchar_t* const cut = p + kScratchUnits;
+  if constexpr (sizeof(wchar_t) < 4) {
+    if (WideUnit(cut[-1]) - 0xD800u < 0x400u) return cut - 1;
+  }
+  return cut;
+}
+
+// A result reserved for the worst case but much shorter (CJK text, three
+// bytes a unit) gives its room back.
+template <typename Text>
+void ShrinkIfRoomy(Text& result) {
+  if (result.size() < result.capacity() / 2) result.shrink_to_fit();
+}
+
 std::size_t LengthToNul(const char* text, std::size_t size) {
   const void* nul = std::memchr(text, 0, size);
   return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size;
@@ -335,39 +366,40 @@ std::size_t LengthToNul(const wchar_t* text, std::size_t size) {
 }  // namespace
 
 void Utf8ToWide(const char* text, std::size_t size, std::wstring& out) {
-  if (size == 0) {
-    out.clear();
-    return;
-  }
   size = LengthToNul(text, size);
   const auto* in = reinterpret_cast<const Byte*>(text);
-  // A byte never makes more than one unit.
+  wchar_t scratch[kScratchUnits];  // a byte never makes more than one unit
   if (size < kScratchUnits) {
-    wchar_t scratch[kScratchUnits];
-    const wchar_t* last = Decode(in, in + size, scratch);
-    out.assign(scratch, static_cast<std::size_t>(last - scratch));
-  } else {
-    const std::unique_ptr<wchar_t[]> scratch(new wchar_t[size]);
-    const wchar_t* last = Decode(in, in + size, scratch.get());
-    out.assign(scratch.get(), static_cast<std::size_t>(last - scratch.get()));
+    out.assign(scratch, static_cast<std::size_t>(Decode(in, in + size, scratch) - scratch));
+    return;
   }
+  std::wstring result;
+  result.reserve(size);
+  for (const Byte* p = in; p != in + size;) {
+    const Byte* const stop = Utf8ChunkEnd(p, in + size);
+    result.append(scratch, static_cast<std::size_t>(Decode(p, stop, scratch) - scratch));
+    p = stop;
+  }
+  ShrinkIfRoomy(result);
+  out.swap(result);
 }
 
 void WideToUtf8(const wchar_t* text, std::size_t size, std::string& out) {
-  if (size == 0) {
-    out.clear();
+  size = LengthToNul(text, size);
+  char scratch[kScratchUnits * kMaxBytesPerUnit];
+  if (size < kScratchUnits) {
+    out.assign(scratch, static_cast<std::size_t>(Encode(text, text + size, scratch) - scratch));
     return;
   }
-  size = LengthToNul(text, size);
-  if (size < kScratchUnits) {
-    char scratch[kScratchUnits * kMaxBytesPerUnit];
-    const char* last = Encode(text, text + size, scratch);
-    out.assign(scratch, static_cast<std::size_t>(last - scratch));
-  } else {
-    const std::unique_ptr<char[]> scratch(new char[size * kMaxBytesPerUnit]);
-    const char* last = Encode(text, text + size, scratch.get());
-    out.assign(scratch.get(), static_cast<std::size_t>(last - scratch.get()));
+  std::string result;
+  result.reserve(size);
+  for (const wchar_t* p = text; p != text + size;) {
+    const wchar_t* const stop = WideChunkEnd(p, text + size);
+    result.append(scratch, static_cast<std::size_t>(Encode(p, stop, scratch) - scratch));
+    p = stop;
   }
+  ShrinkIfRoomy(result);
+  out.swap(result);
 }
 
 std::wstring Utf8ToWide(const char* text, std::size_t size) {

@@ -15,10 +15,10 @@ namespace ReZididAzi::detail {
 // wide text one per surrogate that is not part of a pair, or per value above
 // U+10FFFF.
 //
-// A text of fewer than 4096 units converts in a fixed scratch area on the
-// stack, so the only allocation is the one `out` may need for the result;
-// longer texts use one heap scratch area. `out` keeps its old content if an
-// allocation fails.
+// Conversion works in a fixed scratch area of 4096 units on the stack, so
+// the only allocation is the one the result needs; longer texts pass through
+// it chunk by chunk, never cut inside a sequence. `out` keeps its old
+// content if an allocation fails.
 void Utf8ToWide(const char* text, std::size_t size, std::wstring& out);
 void WideToUtf8(const wchar_t* text, std::size_t size, std::string& out);
 

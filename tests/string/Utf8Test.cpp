@@ -292,6 +292,25 @@ TEST(Utf8, WideLengthsAroundTheScratchSizeConvertWhole) {
   }
 }
 
+// Long texts pass through the scratch area in chunks of 4096 units: no
+// sequence, well-formed or not, may decode differently for lying across a
+// cut.
+TEST(Utf8, SequencesAcrossAChunkCutDecodeAsWhole) {
+  const std::string pieces[] = {"\xC3\xA9",     "\xE4\xB8\xAD",     "\xF0\x9F\x98\x80",
+                                "\xF0\x9F\x98", "\x80\x80\x80\x80", "\xF0\x9F\x98\x80\x80",
+                                "\xE0\x80\xBF", "\xED\xA0\x80",     "\xC3\xF0\x9F"};
+  for (const std::string& piece : pieces) {
+    for (const std::size_t cut : {std::size_t{4096}, std::size_t{8192}}) {
+      for (std::size_t at = cut - 5; at <= cut + 1; ++at) {
+        const std::string text = std::string(at, 'a') + piece + std::string(5000, 'b');
+        const std::wstring wide = ToWide(text);
+        ASSERT_EQ(wide, ReferenceDecode(text)) << "piece at " << at;
+        ASSERT_EQ(ToNarrow(wide), ReferenceEncode(wide)) << "piece at " << at;
+      }
+    }
+  }
+}
+
 TEST(Utf8, IllFormedEndOfALongTextIsReplaced) {
   const std::string text = std::string(5000, 'a') + "\xF0\x9F\x98";
   const std::wstring wide = ToWide(text);
