@@ -48,7 +48,9 @@ void Result::SetDescription(const char* format, ...) {
   va_end(args);
 }
 
+// The buffer comes first, so that a failed allocation changes nothing.
 void Result::Set(unsigned int code, const char* format, ...) {
+  DescriptionBuffer();
   SetCode(code);
   va_list args;
   va_start(args, format);

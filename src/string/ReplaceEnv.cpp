@@ -13,7 +13,10 @@ namespace {
 
 // The value of the variable with the UTF-8 `name`; false when it is not set.
 // The value is copied at once: the environment may change after the call.
+// No variable has '=' in its name; getenv would match such a name against
+// the start of an entry ("A=B" finding the value of A beyond "B=").
 bool LookUpVariable(const std::string& name, std::string& value) {
+  if (name.find('=') != std::string::npos) return false;
   const char* found = std::getenv(name.c_str());
   if (found == nullptr) return false;
   value = found;

@@ -16,10 +16,12 @@ std::size_t BoundedLength(const char* text, std::size_t limit) {
   return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : limit;
 }
 
+// A plain loop: wmemchr may read all `limit` units, and a counted text may
+// be shorter than its count.
 std::size_t BoundedLength(const wchar_t* text, std::size_t limit) {
-  if (limit == 0) return 0;
-  const wchar_t* nul = std::wmemchr(text, L'\0', limit);
-  return nul != nullptr ? static_cast<std::size_t>(nul - text) : limit;
+  std::size_t length = 0;
+  while (length < limit && text[length] != L'\0') ++length;
+  return length;
 }
 
 // A form's text: its units up to the first NUL.

@@ -90,6 +90,9 @@ TEST(Result, PendingComparesAsStoredButCopiesAsReported) {
   const Result copy(pending);
   EXPECT_TRUE(copy == 0xFFFFu);
   EXPECT_FALSE(copy == 259u);
+  // Between results the left side is compared as stored.
+  EXPECT_FALSE(pending == Result(0xFFFF));
+  EXPECT_TRUE(Result(0xFFFF) == pending);
 }
 
 TEST(Result, ComparisonMasksOnlyTheRightHandResult) {

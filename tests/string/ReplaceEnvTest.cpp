@@ -167,3 +167,18 @@ TEST_F(ExpandEnvironmentVariablesTest, LeavesTheTextAndRefreshesTheNarrowForm) {
 
 }  // namespace
 }  // namespace ReZididAzi
+
+namespace ReZididAzi {
+namespace {
+
+// No variable has '=' in its name: such a name must not find the value of a
+// variable whose name is its start.
+TEST_F(ReplaceEnvTest, NameWithAnEqualsSignIsNeverSet) {
+  Set("RZTEST_EQ", "B=C");
+  EXPECT_EQ(Replaced("[$(RZTEST_EQ=B)]"), "[]");
+  EXPECT_EQ(Expanded("%RZTEST_EQ=B%"), "%RZTEST_EQ=B%");
+  EXPECT_EQ(Replaced("[$(RZTEST_EQ)]"), "[B=C]");
+}
+
+}  // namespace
+}  // namespace ReZididAzi
