@@ -80,10 +80,14 @@ TEST(Process, ReapedChildIsGone) {
   EXPECT_FALSE(Process::IsProcessRunning(child.Reaped()));
 }
 
-TEST(Process, IdsOutsideTheProcessIdRangeAreNotRunning) {
+// The ID is used as 32 bits: higher bits are not looked at, and a 32-bit
+// value that is no positive pid_t names no process.
+TEST(Process, IdIsUsedAsThirtyTwoBits) {
   const long long self = Process::GetCurrentProcessID();
-  const long long cases[] = {-1, 0, -self, 1LL << 40, (1LL << 32) + self, 1LL << 31};
-  for (const long long pid : cases) EXPECT_FALSE(Process::IsProcessRunning(pid)) << pid;
+  const long long notRunning[] = {-1, 0, -self, 1LL << 40, 1LL << 31, 1LL << 32};
+  for (const long long pid : notRunning) EXPECT_FALSE(Process::IsProcessRunning(pid)) << pid;
+  EXPECT_TRUE(Process::IsProcessRunning((1LL << 32) + self));
+  EXPECT_TRUE(Process::IsProcessRunning((7LL << 40) + self));
 }
 
 // Another thread's ID is no process ID.

@@ -7,15 +7,19 @@
 //   try NAME              test the mutex once
 //   count NAME FILE N     N times, under the mutex, add 1 to the number in FILE
 //   race NAME GO RELEASE  construct once GO exists, keep it until RELEASE exists
+//   exit-held NAME        a worker thread takes the mutex, then the process
+//                         ends normally while the worker still holds it
 #include <ReZididAzi/Mutex.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -108,6 +112,19 @@ int Race(const char* name, const char* go, const char* release) {
   return 0;
 }
 
+int ExitHeld(const char* name) {
+  // Destroyed by the exit clean-up, while the worker holds it.
+  static Mutex mutex(nullptr, name);
+  static std::atomic<bool> held{false};
+  std::thread([] {
+    Say("held=" + Describe(mutex.Wait()));
+    held = true;
+    for (;;) pause();
+  }).detach();
+  while (!held) usleep(200);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +136,7 @@ int main(int argc, char** argv) {
   if (command == "try" && argc == 3) return TryOnce(argv[2]);
   if (command == "count" && argc == 5) return Count(argv[2], argv[3], std::atoi(argv[4]));
   if (command == "race" && argc == 5) return Race(argv[2], argv[3], argv[4]);
+  if (command == "exit-held" && argc == 3) return ExitHeld(argv[2]);
   std::fprintf(stderr, "usage: %s hold|wait|try|count|race ...\n", argv[0]);
   return 64;
 }

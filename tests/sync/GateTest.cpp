@@ -117,4 +117,24 @@ TEST(RWLock, AWriterWaitsForTheReaders) {
   EXPECT_TRUE(lock.ReleaseWrite());
 }
 
+// A waiting writer holds back new readers, so that readers cannot starve it.
+TEST(RWLock, AWaitingWriterHoldsBackNewReaders) {
+  RWLock lock;
+  HoldingThread reader([&] { lock.AcquireRead(); }, [&] { lock.ReleaseRead(); });
+  ASSERT_TRUE(reader.Held());
+  HoldingThread writer([&] { lock.AcquireWrite(); }, [&] { lock.ReleaseWrite(); });
+  // Once the writer waits, a new reader is refused.
+  const auto giveUp = std::chrono::steady_clock::now() + rztest::kGenerousBound;
+  bool refused = false;
+  while (!refused && std::chrono::steady_clock::now() < giveUp) {
+    refused = !lock.TryAcquireRead();
+    if (!refused) lock.ReleaseRead();
+    rztest::LetOthersRun();
+  }
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(writer.HeldYet());
+  reader.LetGo();
+  EXPECT_TRUE(writer.Held());
+}
+
 }  // namespace

@@ -113,6 +113,23 @@ TEST(MutexProcesses, HolderInAnotherProcessBlocksAndIsRecoveredWhenKilled) {
   EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
 }
 
+// The exit clean-up destroys the Mutex while a worker thread still holds
+// it; this process keeps the object open meanwhile, and must recover the
+// hold once the other process is gone.
+TEST(MutexProcesses, HoldOfAProcessThatEndsNormallyIsRecovered) {
+  const std::string name = UniqueName("exitheld");
+  {
+    Mutex mutex(nullptr, name.c_str());
+    ASSERT_TRUE(mutex.IsValid());
+    const ChildResult holder = StartScenario({"exit-held", name})->Wait();
+    ASSERT_EQ(holder.exitCode, 0) << holder.err;
+    EXPECT_NE(holder.out.find("held=OK"), std::string::npos) << holder.out;
+    EXPECT_TRUE(mutex.Wait_ms(10000).IsOK());
+    EXPECT_FALSE(mutex.Release());
+  }
+  EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
+}
+
 TEST(MutexProcesses, WaitingProcessRecoversFromAKilledHolder) {
   const std::string name = UniqueName("killwait");
   const rztest::TempDir folder;

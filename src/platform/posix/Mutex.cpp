@@ -68,18 +68,21 @@ pthread_mutex_t* OpenLock(MutexData& data, const char* name, bool& created) {
   return OpenSharedLock(data, name, created);
 }
 
-// A hold of the calling thread outlives the object. The memory of a named
-// lock stays mapped, so that other holders recover the hold as abandoned once
-// this thread ends. The unnamed lock nobody can reach any more: its holds are
-// given up, since a hold left on freed memory would corrupt the thread's list
-// of robust locks.
-void CloseLock(MutexData& data) {
+// A hold outlives the object. A named lock held by a thread of this process
+// stays mapped, so that other holders recover the hold as abandoned once that
+// thread ends. An unnamed lock nobody can reach any more: the calling
+// thread's holds are given up; one held by another thread is left allocated,
+// since freeing it would corrupt that thread's list of robust locks. Answers
+// whether the private part may be freed.
+bool CloseLock(MutexData& data) {
   if (data.shared != nullptr) {
-    if (platform::IsOwnedByCallingThread(data.handle)) data.shared->Abandon();
-    return;
+    if (platform::IsOwnedInThisProcess(data.handle)) data.shared->Abandon();
+    return true;
   }
   while (platform::IsOwnedByCallingThread(data.handle)) pthread_mutex_unlock(data.handle);
+  if (platform::IsOwnedInThisProcess(data.handle)) return false;
   pthread_mutex_destroy(data.handle);
+  return true;
 }
 
 // A Logger waits on Logger::sLoggerMutex, so what happens to that very
@@ -121,7 +124,9 @@ Result Anomaly(const Mutex* mutex, const platform::LockAnswer& answer,
     case platform::LockOutcome::kAcquired:
       return Result(OK);
     case platform::LockOutcome::kAbandoned:
-      Warn(mutex, place, "Recovering dead mutex");
+      // The caller owns the mutex now, the logger mutex too: a Logger takes
+      // it again at once, so this report can always go through one.
+      detail::LibraryLog(PRIORITY_ERROR, place, "%s", "Recovering dead mutex");
       return Result(OK);
     case platform::LockOutcome::kTimedOut:
       Warn(mutex, place, "Anonymous thread timeout");
@@ -155,8 +160,8 @@ Mutex::Mutex(bool* created, const char* name) : mData(new (std::nothrow) MutexDa
 }
 
 Mutex::~Mutex() {
-  if (mData != nullptr && mData->handle != nullptr) CloseLock(*mData);
-  delete mData;
+  const bool freeable = mData == nullptr || mData->handle == nullptr || CloseLock(*mData);
+  if (freeable) delete mData;
   // Read again after destruction (a static during exit): the store must not
   // be dropped as dead.
   MutexData* volatile* const data = &mData;

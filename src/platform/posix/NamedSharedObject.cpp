@@ -176,18 +176,21 @@ bool NamedSharedObject::OpenOnce(SharedKind kind, size_t payloadSize, Initialise
   // shm_open adds O_NOFOLLOW and O_CLOEXEC.
   FileHandle file(shm_open(mName, O_RDWR | O_CREAT, kMode));
   if (file.Get() < 0) return false;
+  // Only a file of our own: anyone may create files in the shared folder.
+  // Checked before waiting for the transition lock, which another user's
+  // file could otherwise hold without end.
+  struct stat status {};
+  if (fstat(file.Get(), &status) != 0) return false;
+  if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) return false;
   const TransitionLock transition(file.Get());
   if (!transition.Held()) return false;
 
-  struct stat status {};
   if (fstat(file.Get(), &status) != 0) return false;
   if (status.st_nlink == 0) {
     // A last closer removed it between our open and our lock.
     retry = true;
     return false;
   }
-  // Only a file of our own: anyone may create files in the shared folder.
-  if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) return false;
 
   const size_t size = kPayloadOffset + payloadSize;
   void* mapping = nullptr;

@@ -36,8 +36,15 @@ class ProcessHandle {
   const int mFd;
 };
 
-bool IsProcessId(long long pid) {
-  return pid > 0 && pid <= std::numeric_limits<pid_t>::max();
+// The ID is taken as 32 bits, as the caller's ID type is; of those, only
+// positive pid_t values name processes.
+bool AsProcessId(long long pid, pid_t& id) {
+  const auto low = static_cast<std::uint32_t>(pid);
+  if (low == 0 || low > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max())) {
+    return false;
+  }
+  id = static_cast<pid_t>(low);
+  return true;
 }
 
 }  // namespace
@@ -47,8 +54,9 @@ long long Process::GetCurrentProcessID() {
 }
 
 bool Process::IsProcessRunning(long long pid) {
-  if (!IsProcessId(pid)) return false;
-  const ProcessHandle process(static_cast<pid_t>(pid));
+  pid_t id = 0;
+  if (!AsProcessId(pid, id)) return false;
+  const ProcessHandle process(id);
   return process.IsOpen() && !process.HasEnded();
 }
 

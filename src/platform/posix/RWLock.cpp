@@ -4,8 +4,18 @@
 
 namespace ReZididAzi {
 
+// A waiting writer holds back new readers, so that a steady stream of
+// readers cannot starve it (glibc's default prefers readers). The lock is
+// not recursive, which that kind requires.
 struct RWLockData {
-  pthread_rwlock_t lock = PTHREAD_RWLOCK_INITIALIZER;
+  RWLockData() {
+    pthread_rwlockattr_t attributes;
+    pthread_rwlockattr_init(&attributes);
+    pthread_rwlockattr_setkind_np(&attributes, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
+    pthread_rwlock_init(&lock, &attributes);
+    pthread_rwlockattr_destroy(&attributes);
+  }
+  pthread_rwlock_t lock;
 };
 
 RWLock::RWLock() : mData(new RWLockData) {}

@@ -1,7 +1,10 @@
 #include "platform/posix/RobustMutex.h"
 
 #include <errno.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <climits>
 
 // ThreadSanitizer knows pthread_mutex_lock and friends but not
 // pthread_mutex_clocklock; the timed wait tells it by hand.
@@ -109,6 +112,13 @@ bool IsOwnedByCallingThread(const pthread_mutex_t* mutex) {
   // glibc keeps the owner's thread id in the mutex while a robust mutex is
   // held (INT_MAX while it is inconsistent).
   return __atomic_load_n(&mutex->__data.__owner, __ATOMIC_RELAXED) == gettid();
+}
+
+bool IsOwnedInThisProcess(const pthread_mutex_t* mutex) {
+  const int owner = __atomic_load_n(&mutex->__data.__owner, __ATOMIC_RELAXED);
+  if (owner <= 0 || owner == INT_MAX) return false;
+  // A signal 0 only asks whether that thread belongs to this process.
+  return syscall(SYS_tgkill, getpid(), owner, 0) == 0;
 }
 
 timespec MonotonicDeadline(unsigned int timeoutMs) {

@@ -48,6 +48,8 @@ LockAnswer LockRobustMutexFor(pthread_mutex_t* mutex, unsigned int timeoutMs);
 
 // Whether the calling thread owns `mutex` (a robust mutex of this kind).
 bool IsOwnedByCallingThread(const pthread_mutex_t* mutex);
+// Whether a thread of this process, the calling one or another, owns it.
+bool IsOwnedInThisProcess(const pthread_mutex_t* mutex);
 
 // The CLOCK_MONOTONIC time `timeoutMs` milliseconds from now.
 timespec MonotonicDeadline(unsigned int timeoutMs);
