@@ -40,9 +40,15 @@ namespace ReZididAzi {
 // same windows would open again. A sink constructed before other threads log
 // and destroyed after they have stopped needs neither.
 //
-// After the library's exit clean-up (at process exit, or when the library is
-// unloaded) no sink receives anything, a sink constructed is not registered,
-// and a sink destroyed has nothing to leave.
+// The registry lives until the library is detached (at process exit, after
+// the program's own static objects are gone, or when the library is
+// unloaded). After that no sink receives anything, a sink constructed is not
+// registered, and a sink destroyed has nothing to leave.
+namespace detail {
+// The library's detach step frees the registry (internal).
+void FreeSinkRegistry();
+}  // namespace detail
+
 class REZIDIDAZI_API LogSink {
  public:
   LogSink();
@@ -68,7 +74,7 @@ class REZIDIDAZI_API LogSink {
   virtual void Write(PriorityLevel level, const char* file, unsigned int line, const char* function,
                      const char* category, const char* message) = 0;
 
-  // The registry, created when needed; null after the exit clean-up. The
+  // The registry, created when needed; null once the library is detached. The
   // list shows the registered sinks in registration order: read it only
   // while holding sLogSinksMutex, and never change it.
   static std::list<LogSink*>* GetSinks();
@@ -91,6 +97,8 @@ class REZIDIDAZI_API LogSink {
   void Unregister();
 
  private:
+  friend void detail::FreeSinkRegistry();
+
   static void InitStatic();
   static void FreeStatic();
   void Append();

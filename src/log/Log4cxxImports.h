@@ -40,6 +40,10 @@ class Log4cxxImports {
   const std::string& LastError() const {
     return mLastError;
   }
+  // Frees the text's storage: the state outlives an unloaded library.
+  void ReleaseText() {
+    std::string().swap(mLastError);
+  }
 
  private:
   platform::SharedLibrary mLog4cxx;

@@ -8,7 +8,6 @@
 #include <ReZididAzi/LogSink.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "log/SinkTable.h"
@@ -112,11 +111,6 @@ void LogSink::InitStatic() {
   if (detail::LoadRegistryPhase() != detail::RegistryPhase::kAbsent) return;
   auto mutex = std::make_unique<Mutex>();
   auto sinks = std::make_unique<std::list<LogSink*>>();
-  // In a shared library this ties FreeStatic to the library: it runs when
-  // the library is unloaded or the process ends, before the library's
-  // static objects are destroyed. Should it fail, the registry simply lives
-  // until the process ends.
-  static_cast<void>(std::atexit(&FreeStatic));
   sLogSinksMutex = mutex.release();
   sLogSinks = sinks.release();
   detail::StoreRegistryPhase(detail::RegistryPhase::kOpen);
@@ -138,6 +132,15 @@ void LogSink::FreeStatic() {
   // The list's nodes only: the sinks themselves are not touched.
   delete sLogSinks;
   sLogSinks = nullptr;
+}
+
+// Called by the library's detach step, after log4cxx is released and before
+// the library's static objects are destroyed. Tied to the detach rather than
+// registered with atexit when the registry is made: a process-wide exit
+// list would free it before the program's static objects made earlier, whose
+// sinks are still alive.
+void detail::FreeSinkRegistry() {
+  LogSink::FreeStatic();
 }
 
 }  // namespace ReZididAzi

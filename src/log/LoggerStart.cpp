@@ -24,7 +24,6 @@ bool Logger::Start(LogConfiguration configuration) {
   if (sDisabled) return false;
   sConfigured = true;
   WriteSystemLine();
-  detail::WatchLog4cxxEnd();
   return true;
 }
 
@@ -96,6 +95,9 @@ bool Logger::LoadImports() {
       case detail::Log4cxxImports::LoadOutcome::Loaded:
         status.log4cxxLoaded = status.bindingLoaded = true;
         sImportsLoaded = true;
+        // From each load on, whatever log4cxx makes (in this start or a later
+        // configuration) is destroyed at exit after this step has run.
+        detail::WatchLog4cxxEnd();
         break;
     }
   } catch (...) {
@@ -117,9 +119,13 @@ void Logger::UnloadImports() {
         detail::WriteToStandardOutput("__FUnloadDelayLoadedDLL2 on log4cxx.dll failure");
         return;
       case detail::Log4cxxImports::ReleaseOutcome::LibraryFailed:
+        // The binding is gone, so log4cxx cannot be used as it stands; the
+        // next start loads both again rather than leaving logging inert.
         status.loadError = imports.LastError();
         status.bindingLoaded = false;
         detail::WriteToStandardOutput("FreeLibrary on log4cxx.dll failure");
+        sImportsLoaded = false;
+        sConfigured = false;
         return;
       case detail::Log4cxxImports::ReleaseOutcome::Released:
         break;

@@ -18,7 +18,7 @@ void EndLog4cxx() {
 
 }  // namespace
 
-// Once per start: whatever log4cxx made during a start was made before this
+// Once per load: whatever log4cxx makes afterwards is made after this
 // registration, and is therefore destroyed after EndLog4cxx has run.
 void WatchLog4cxxEnd() {
   std::atexit(&EndLog4cxx);
@@ -34,6 +34,7 @@ LoggerState& State() {
 void ReleaseStatus() {
   LogStatus released;
   std::swap(State().status, released);
+  State().imports.ReleaseText();
 }
 
 void WriteToStandardOutput(const char* text) {

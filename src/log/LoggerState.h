@@ -50,7 +50,8 @@ inline bool IsLog4cxxEnded() {
   return gLog4cxxEnded.load(std::memory_order_acquire);
 }
 
-// Registers, after a start, the exit step that sets gLog4cxxEnded.
+// Registers, after each load of log4cxx, the exit step that sets
+// gLog4cxxEnded.
 void WatchLog4cxxEnd();
 
 // Writes a text to standard output as it stands (no line end).

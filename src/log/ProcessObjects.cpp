@@ -20,7 +20,7 @@ namespace {
 
 // The entry point: attach records the library's module; detach (when the
 // library is unloaded or the process ends) releases log4cxx if no bound
-// logger remains.
+// logger remains, then frees the sink registry.
 class LibraryEntry {
  public:
   LibraryEntry() {
@@ -28,6 +28,7 @@ class LibraryEntry {
   }
   ~LibraryEntry() {
     Logger::UnloadImports();
+    detail::FreeSinkRegistry();
     detail::MarkLibraryDetached();
     detail::ReleaseStatus();
   }

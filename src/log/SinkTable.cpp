@@ -10,6 +10,7 @@
 #include <new>
 #include <thread>
 
+#include "log/LibraryModule.h"
 #include "log/SinkDispatch.h"
 
 namespace ReZididAzi::detail {
@@ -215,6 +216,9 @@ void CloseSinkTable() noexcept {
 
 void DispatchToSinks(PriorityLevel level, const char* file, unsigned int line, const char* function,
                      const char* category, const char* message) {
+  // Before the library is attached (its objects not built yet) and after it
+  // is detached, the registry is out of reach: its gate may not exist.
+  if (!IsLibraryAttached()) return;
   Snapshot* snapshot = gCurrent.load(std::memory_order_acquire);
   if (snapshot == nullptr) {
     // No sink. The first record still creates the registry.

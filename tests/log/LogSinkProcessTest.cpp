@@ -1,5 +1,6 @@
-// The sink registry's life in fresh processes: lazy creation, the exit
-// clean-up at process exit and at unloading, sinks that outlive it.
+// The sink registry's life in fresh processes: lazy creation, its release
+// when the library is detached at process exit or unloaded, sinks that
+// outlive it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,16 +49,17 @@ TEST(LogSinkProcess, FirstRecordCreatesTheRegistry) {
   EXPECT_TRUE(Has(result, "after: sinks=set mutex=set")) << result.out;
 }
 
-// The clean-up runs at exit before the program's static objects go: a
-// record logged from one of them reaches no sink any more, and a sink
-// destroyed after it finds nothing to leave.
-TEST(LogSinkProcess, ExitCleanUpFreesTheRegistryAndSilencesSinks) {
+// The registry lives until the library is detached, after the program's
+// static objects: a record logged from one of them still reaches a sink that
+// is alive, and that sink leaves the registry when it goes.
+TEST(LogSinkProcess, SinksReceiveRecordsUntilTheLibraryIsDetached) {
   const ChildResult result = RunExitScenario("exit");
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_EQ(result.signal, 0) << result.out << result.err;
   EXPECT_EQ(result.out,
             "received early\n"
-            "late: sinks=null mutex=null\n"
+            "late: sinks=set mutex=set\n"
+            "received late\n"
             "late record done\n"
             "sink destroyed\n")
       << result.err;

@@ -37,12 +37,21 @@ void ReportState(const Logger& logger) {
 // executable's pre-initialisers run before any library's initialisers.
 alignas(Logger) unsigned char gEarlyStorage[sizeof(Logger)];
 Logger* gEarly = nullptr;
+unsigned int gEarlyResultCode = 0;
 
 // The environment is not set up yet; the loader passes it.
 void ConstructEarly(int, char**, char** environment) {
   for (char** entry = environment; *entry != nullptr; ++entry) {
     if (std::string(*entry) == "RZ_SCENARIO_EARLY=1") {
       gEarly = new (gEarlyStorage) Logger("Early", CONFIG_FROM_FILE);
+    }
+    // A failure reported before the library's objects exist: the record has
+    // no registry of sinks to reach yet.
+    if (std::string(*entry) == "RZ_SCENARIO_EARLY_RESULT=1") {
+      const Logger early("Early", CONFIG_FROM_FILE);
+      const ReZididAzi::Result result =
+          early.LogResult(ReZididAzi::TIMEOUT, __FILE__, __LINE__, "Scenario::Early", "early");
+      gEarlyResultCode = result.GetCode();
     }
   }
 }
@@ -68,6 +77,32 @@ class LogsAtExit {
   Logger* mHeld = nullptr;
 };
 LogsAtExit gLogsAtExit;
+
+// After a start that found no configuration file, log4cxx stays loaded; a
+// logger made during the exit clean-up, after log4cxx's own objects are gone,
+// applies the installer configuration and must leave log4cxx alone.
+struct InstallerAtExit {
+  bool armed = false;
+  ~InstallerAtExit() {
+    if (!armed) return;
+    const Logger installer("Scenario", CONFIG_INSTALLER_LOG);
+    installer.Log(PRIORITY_ERROR, __FILE__, __LINE__, "Scenario::InstallerAtExit", "at exit");
+    std::fprintf(stderr, "scenario: installer at exit done\n");
+  }
+};
+InstallerAtExit gInstallerAtExit;
+
+int ExitAfterFailedStart() {
+  const Logger logger("Scenario", CONFIG_FROM_FILE);
+  ReportState(logger);
+  gInstallerAtExit.armed = true;
+  return 0;
+}
+
+int Early() {
+  Report("early result=" + std::to_string(gEarlyResultCode));
+  return 0;
+}
 
 int ExitStatic() {
   gLogsAtExit.mHeld = new Logger("Scenario", CONFIG_FROM_FILE);
@@ -250,6 +285,8 @@ int main(int argc, char** argv) {
   const int number = argc > 2 ? std::atoi(argv[2]) : 0;
   if (command == "status") return Status();
   if (command == "exit-static") return ExitStatic();
+  if (command == "exit-after-failed-start") return ExitAfterFailedStart();
+  if (command == "early") return Early();
   if (command == "log") return LogRecords(number);
   if (command == "installer") return Installer(number);
   if (command == "restart") return Restart();

@@ -258,6 +258,23 @@ TEST_F(LoggerScenario, CountStaysExactWhenBoundAndInertLoggersMeet) {
       << run.err;
 }
 
+TEST_F(LoggerScenario, FailureReportedBeforeTheLibraryExistsIsHarmless) {
+  const rztest::ChildResult run = folder.Run({"early"}, {{"RZ_SCENARIO_EARLY_RESULT", "1"}});
+  EXPECT_EQ(run.signal, 0) << run.err;
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("scenario: early result=30"), std::string::npos) << run.err;
+}
+
+TEST_F(LoggerScenario, InstallerLoggerAtExitAfterAFailedStartIsHarmless) {
+  const rztest::ChildResult run = folder.Run(
+      {"exit-after-failed-start"},
+      {{"XDG_CONFIG_HOME", folder.At("config")}, {"QV_LOG_CONFIG", folder.At("missing.logcfg")}});
+  EXPECT_EQ(run.signal, 0) << run.err;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("scenario: count=0 enabled=0"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("scenario: installer at exit done"), std::string::npos) << run.err;
+}
+
 TEST_F(LoggerScenario, LoggerUsedAfterTheExitCleanUpIsInertAndHarmless) {
   const std::string config = Configure(FileConfiguration(folder.At("out.log")));
   const rztest::ChildResult run = folder.Run({folder.At("logger_exit_probe.so")},

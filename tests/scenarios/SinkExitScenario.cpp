@@ -1,9 +1,8 @@
 // Fresh-process checks of the sink registry's life, selected by argv[1]:
 //   fresh           the registry is absent until GetSinks creates it, empty
 //   first-dispatch  the first record creates the registry
-//   exit            the exit clean-up frees the registry before the program's
-//                   static objects go: a record logged afterwards reaches no
-//                   sink, and a sink destroyed afterwards does nothing
+//   exit            the registry outlives the program's static objects: a
+//                   record logged from one of them reaches a live sink
 #include <ReZididAzi/LogSink.h>
 #include <ReZididAzi/Logger.h>
 
@@ -41,9 +40,8 @@ void SayRegistry(const char* when) {
       " mutex=" + NullOrSet(LogSink::sLogSinksMutex));
 }
 
-// Static objects are destroyed in reverse order of construction, after the
-// library's clean-up (registered when the registry was created, in main)
-// and before the library's own static objects.
+// Static objects are destroyed in reverse order of construction, before the
+// library is detached: the library was loaded, and its objects built, first.
 std::unique_ptr<PrintingSink> gSink;
 
 struct LateRecord {
