@@ -2,61 +2,11 @@
 #include <ReZididAzi/Result.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 #include <ostream>
 #include <string>
 
-// Allocation that can be told to fail: the n-th allocation from now throws
-// std::bad_alloc. Replaces the global operator new of this test program,
-// which the library's allocations reach as well.
-namespace {
-thread_local long gAllocationsBeforeFailure = -1;  // -1: never fail
-
-void* Allocate(std::size_t size) {
-  if (gAllocationsBeforeFailure == 0) {
-    gAllocationsBeforeFailure = -1;
-    throw std::bad_alloc();
-  }
-  if (gAllocationsBeforeFailure > 0) --gAllocationsBeforeFailure;
-  void* memory = std::malloc(size != 0 ? size : 1);
-  if (memory == nullptr) throw std::bad_alloc();
-  return memory;
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-// The nothrow forms never fail on purpose: the library's own process-wide
-// objects use them while it loads.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return std::malloc(size != 0 ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return std::malloc(size != 0 ? size : 1);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
+#include "AllocationProbe.h"
 
 namespace {
 
@@ -259,13 +209,12 @@ template <typename Make, typename Change, typename Check>
 void SweepAllocationFailures(Make make, Change change, Check unchanged) {
   for (long n = 0;; ++n) {
     QvResult r = make();
-    gAllocationsBeforeFailure = n;
     try {
+      const rztest::FailingAllocation failing(n);
       change(r);
-      gAllocationsBeforeFailure = -1;
+      EXPECT_GT(n, 0) << "the change allocated nothing, so no failure was tried";
       return;
     } catch (const std::bad_alloc&) {
-      gAllocationsBeforeFailure = -1;
     }
     unchanged(r);
     ASSERT_LT(n, 100) << "never succeeded";

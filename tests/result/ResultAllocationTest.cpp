@@ -2,7 +2,7 @@
 #include <ReZididAzi/Result.h>
 #include <gtest/gtest.h>
 
-#include "AllocationCount.h"
+#include "AllocationProbe.h"
 
 namespace ReZididAzi {
 namespace {

@@ -118,36 +118,32 @@ TEST_F(LoggerScenario, UnloadImportsWhileABoundLoggerExistsDoesNothing) {
   EXPECT_NE(log.find("Scenario|INFO|still loaded"), std::string::npos) << log;
 }
 
-TEST(LoggerScenarioLog4cxx, AbsentLeavesEveryLoggerInertAndStandardOutputEmpty) {
-  ScenarioFolder folder(ScenarioFolder::Log4cxx::Absent);
+// Runs "log 2" in `folder` with a file configuration that would log to
+// out.log; each caller has broken the log4cxx place, so logging stays off.
+rztest::ChildResult RunWithLoggingOff(ScenarioFolder& folder) {
   folder.WriteFile("test.logcfg", FileConfiguration(folder.At("out.log")));
   const rztest::ChildResult run =
       folder.Run({"log", "2"}, {{"QV_LOG_CONFIG", folder.At("test.logcfg")}});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("scenario: count=0 enabled=0"), std::string::npos) << run.err;
+  return run;
+}
+
+TEST(LoggerScenarioLog4cxx, AbsentLeavesEveryLoggerInertAndStandardOutputEmpty) {
+  ScenarioFolder folder(ScenarioFolder::Log4cxx::Absent);
+  EXPECT_EQ(RunWithLoggingOff(folder).out, "");
   EXPECT_FALSE(std::filesystem::exists(folder.At("out.log")));
 }
 
 TEST(LoggerScenarioLog4cxx, NotALibraryAtTheFixedPlaceSaysSoAndLeavesLoggingOff) {
   ScenarioFolder folder(ScenarioFolder::Log4cxx::NotALibrary);
-  folder.WriteFile("test.logcfg", FileConfiguration(folder.At("out.log")));
-  const rztest::ChildResult run =
-      folder.Run({"log", "2"}, {{"QV_LOG_CONFIG", folder.At("test.logcfg")}});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "LoadLibrary failure on log4cxx.dll");
-  EXPECT_NE(run.err.find("scenario: count=0 enabled=0"), std::string::npos) << run.err;
+  EXPECT_EQ(RunWithLoggingOff(folder).out, "LoadLibrary failure on log4cxx.dll");
 }
 
 TEST(LoggerScenarioLog4cxx, MissingBindingModuleIsABindingFailure) {
   ScenarioFolder folder;
   std::filesystem::remove(folder.Path() / std::filesystem::path(RZ_BINDING_FILE).filename());
-  folder.WriteFile("test.logcfg", FileConfiguration(folder.At("out.log")));
-  const rztest::ChildResult run =
-      folder.Run({"log", "2"}, {{"QV_LOG_CONFIG", folder.At("test.logcfg")}});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "__HrLoadAllImportsForDll on log4cxx.dll failure");
-  EXPECT_NE(run.err.find("scenario: count=0 enabled=0"), std::string::npos) << run.err;
+  EXPECT_EQ(RunWithLoggingOff(folder).out, "__HrLoadAllImportsForDll on log4cxx.dll failure");
 }
 
 // A loadable library at the fixed place that is not log4cxx: the binding
@@ -157,12 +153,7 @@ TEST(LoggerScenarioLog4cxx, Log4cxxFromTheSearchPathIsNotUsed) {
   std::filesystem::create_directories(folder.At("log4cxx/x64/Release"));
   std::filesystem::create_symlink(folder.At(RZ_LIBRARY_SONAME),
                                   folder.At("log4cxx/x64/Release/liblog4cxx.so"));
-  folder.WriteFile("test.logcfg", FileConfiguration(folder.At("out.log")));
-  const rztest::ChildResult run =
-      folder.Run({"log", "2"}, {{"QV_LOG_CONFIG", folder.At("test.logcfg")}});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "__HrLoadAllImportsForDll on log4cxx.dll failure");
-  EXPECT_NE(run.err.find("scenario: count=0 enabled=0"), std::string::npos) << run.err;
+  EXPECT_EQ(RunWithLoggingOff(folder).out, "__HrLoadAllImportsForDll on log4cxx.dll failure");
 }
 
 TEST_F(LoggerScenario, InstallerLogRollsOverAt125KBWithFourBackups) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "AllocationCount.h"
+#include "AllocationProbe.h"
 
 #include <string>
 

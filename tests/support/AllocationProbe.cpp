@@ -1,4 +1,4 @@
-#include "AllocationCount.h"
+#include "AllocationProbe.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -8,19 +8,22 @@ namespace {
 
 std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
+thread_local long tAllocationsBeforeFailure = -1;  // -1: never fail
 
 void* Allocate(std::size_t size) {
+  if (tAllocationsBeforeFailure == 0) {
+    tAllocationsBeforeFailure = -1;
+    throw std::bad_alloc();
+  }
+  if (tAllocationsBeforeFailure > 0) --tAllocationsBeforeFailure;
   if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
 }
 
 void* AllocateNoThrow(std::size_t size) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
+  return std::malloc(size == 0 ? 1 : size);
 }
 
 }  // namespace
@@ -76,6 +79,14 @@ AllocationCount::~AllocationCount() {
 long AllocationCount::Stop() {
   gCounting = false;
   return gAllocations.load();
+}
+
+FailingAllocation::FailingAllocation(long n) {
+  tAllocationsBeforeFailure = n;
+}
+
+FailingAllocation::~FailingAllocation() {
+  tAllocationsBeforeFailure = -1;
 }
 
 }  // namespace rztest

@@ -1,0 +1,35 @@
+// Watches heap allocations through a replaced global operator new: counts
+// them, or makes one fail. A suite that uses it adds AllocationProbe.cpp to
+// its sources and is a program of its own, since the replacement affects the
+// whole program. The nothrow forms are replaced too but never fail: the
+// library's own process-wide objects use them while it loads.
+#ifndef REZIDIDAZI_TESTS_ALLOCATIONPROBE_H
+#define REZIDIDAZI_TESTS_ALLOCATIONPROBE_H
+
+namespace rztest {
+
+// Counts the allocations made while it lives (on any thread).
+class AllocationCount {
+ public:
+  AllocationCount();
+  ~AllocationCount();
+  AllocationCount(const AllocationCount&) = delete;
+  AllocationCount& operator=(const AllocationCount&) = delete;
+
+  // Stops counting and answers how many allocations were seen.
+  long Stop();
+};
+
+// While it lives, the allocation after the first `n` on this thread throws
+// std::bad_alloc (n = 0: the very next one); later ones succeed again.
+class FailingAllocation {
+ public:
+  explicit FailingAllocation(long n);
+  ~FailingAllocation();
+  FailingAllocation(const FailingAllocation&) = delete;
+  FailingAllocation& operator=(const FailingAllocation&) = delete;
+};
+
+}  // namespace rztest
+
+#endif
