@@ -15,4 +15,5 @@ target_compile_definitions(logger_scenario_tests PRIVATE
   RZ_LIBRARY_FILE="$<TARGET_FILE:ReZididAzi>"
   RZ_SCENARIO_PROGRAM="$<TARGET_FILE:logger_scenario>"
   RZ_DOUBLES_DIR="${_rz_doubles}")
-add_dependencies(logger_scenario_tests logger_scenario rz_log4cxx_double rz_binding_double)
+add_dependencies(logger_scenario_tests logger_scenario rz_log4cxx_double rz_binding_double
+  rz_other_dll)
