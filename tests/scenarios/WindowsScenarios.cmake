@@ -1,10 +1,6 @@
 # Fresh-process scenarios on Windows: programs started with CreateProcessW
 # from temporary folders laid out as each test needs.
 
-if(NOT "log" IN_LIST REZIDIDAZI_SECTIONS)
-  return()
-endif()
-
 # Logger: the start with log4cxx absent, a file that is no DLL at the fixed
 # place, and the binding's load path through the test doubles.
 add_executable(logger_scenario LoggerScenarioWindows.cpp)
