@@ -41,11 +41,11 @@ const Command* FindCommand(const std::string& name) {
 void PrintUsage(std::FILE* to) {
   std::fprintf(to, "usage: rztool COMMAND [ARGS...]\n\ncommands:\n");
   for (const Command& command : kCommands) {
-    std::fprintf(to, "  %-22s %s\n", command.usage, command.summary);
+    std::fprintf(to, "  %-24s %s\n", command.usage, command.summary);
   }
-  std::fprintf(to, "  %-22s %s\n", "help [COMMAND]", "this text, or one command's");
-  std::fprintf(to, "  %-22s %s\n", "--help", "this text");
-  std::fprintf(to, "  %-22s %s\n", "--version", "the library's version");
+  std::fprintf(to, "  %-24s %s\n", "help [COMMAND]", "this text, or one command's");
+  std::fprintf(to, "  %-24s %s\n", "--help", "this text");
+  std::fprintf(to, "  %-24s %s\n", "--version", "the library's version");
 }
 
 void PrintCommandUsage(std::FILE* to, const Command& command) {
