@@ -5,9 +5,24 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
+
+// An accepted word has `expected`; a refused one (`expectedWhy` not empty)
+// says exactly why.
+template <typename T>
+void ExpectReading(const std::optional<T>& value, const std::string& why, T expected,
+                   const char* expectedWhy) {
+  if (*expectedWhy == '\0') {
+    ASSERT_TRUE(value.has_value()) << why;
+    EXPECT_EQ(*value, expected);
+  } else {
+    EXPECT_FALSE(value.has_value());
+    EXPECT_EQ(why, expectedWhy);
+  }
+}
 
 constexpr std::uint64_t kU32 = 0xFFFFFFFFu;
 constexpr std::uint64_t kU64 = std::numeric_limits<std::uint64_t>::max();
@@ -47,14 +62,7 @@ TEST(Arguments, ParseUnsignedTable) {
   for (const UnsignedCase& c : cases) {
     SCOPED_TRACE(c.text);
     std::string why;
-    const auto value = rztool::ParseUnsigned(c.text, c.max, why);
-    if (*c.why == '\0') {
-      ASSERT_TRUE(value.has_value()) << why;
-      EXPECT_EQ(*value, c.value);
-    } else {
-      EXPECT_FALSE(value.has_value());
-      EXPECT_EQ(why, c.why);
-    }
+    ExpectReading(rztool::ParseUnsigned(c.text, c.max, why), why, c.value, c.why);
   }
 }
 
@@ -89,14 +97,7 @@ TEST(Arguments, ParseSignedTable) {
   for (const SignedCase& c : cases) {
     SCOPED_TRACE(c.text);
     std::string why;
-    const auto value = rztool::ParseSigned(c.text, c.min, c.max, why);
-    if (*c.why == '\0') {
-      ASSERT_TRUE(value.has_value()) << why;
-      EXPECT_EQ(*value, c.value);
-    } else {
-      EXPECT_FALSE(value.has_value());
-      EXPECT_EQ(why, c.why);
-    }
+    ExpectReading(rztool::ParseSigned(c.text, c.min, c.max, why), why, c.value, c.why);
   }
 }
 
