@@ -70,14 +70,49 @@ log4cxx::Logger* GetLogger(const char* name) {
   }
 }
 
+// The level objects of the library's levels, looked up once when the
+// binding is loaded (after log4cxx): toLevel makes two level handles a call
+// (its default and its answer), which cost more than the level test that a
+// record below the level needs.
+struct KnownLevels {
+  const log4cxx::LevelPtr error = log4cxx::Level::toLevel(log4cxx::Level::ERROR_INT);
+  const log4cxx::LevelPtr warn = log4cxx::Level::toLevel(log4cxx::Level::WARN_INT);
+  const log4cxx::LevelPtr info = log4cxx::Level::toLevel(log4cxx::Level::INFO_INT);
+};
+
+const KnownLevels gKnownLevels;
+
+// The level object of one of the library's levels, or null for any other.
+const log4cxx::LevelPtr* KnownLevel(int level) {
+  switch (level) {
+    case log4cxx::Level::ERROR_INT:
+      return &gKnownLevels.error;
+    case log4cxx::Level::WARN_INT:
+      return &gKnownLevels.warn;
+    case log4cxx::Level::INFO_INT:
+      return &gKnownLevels.info;
+    default:
+      return nullptr;
+  }
+}
+
 bool IsEnabledFor(const log4cxx::Logger* logger, int level) {
+  if (const log4cxx::LevelPtr* known = KnownLevel(level)) return logger->isEnabledFor(*known);
   return logger->isEnabledFor(log4cxx::Level::toLevel(level));
+}
+
+void LogAt(const log4cxx::Logger* logger, int level, const char* message) {
+  if (const log4cxx::LevelPtr* known = KnownLevel(level)) {
+    logger->log(*known, std::string(message));
+  } else {
+    logger->log(log4cxx::Level::toLevel(level), std::string(message));
+  }
 }
 
 bool Log(const log4cxx::Logger* logger, int level, const char* message, char* error,
          std::size_t errorSize) {
   try {
-    logger->log(log4cxx::Level::toLevel(level), std::string(message));
+    LogAt(logger, level, message);
     return true;
   } catch (const log4cxx::helpers::Exception& exception) {
     CopyError(exception, error, errorSize);
