@@ -172,3 +172,47 @@ TEST(ConfigurationReader, EmptyFileGivesNoPiece) {
 
 }  // namespace
 }  // namespace ReZididAzi::detail
+
+namespace ReZididAzi::detail {
+namespace {
+
+struct EncodingCase {
+  const char* name;
+  std::wstring className;
+  const wchar_t* namedEncoding;  // null: the file names none
+  const wchar_t* expected;       // null: no Encoding is added
+};
+
+class AppenderEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(AppenderEncoding, IsUtf8UnlessTheFileNamesOne) {
+  const EncodingCase& c = GetParam();
+  PropertySet properties;
+  properties.Put(L"log4j.appender.A", c.className);
+  if (c.namedEncoding != nullptr) properties.Put(L"log4j.appender.A.encoding", c.namedEncoding);
+  DefaultAppendersToUtf8(properties);
+  const std::wstring* const added = properties.Find(L"log4j.appender.A.Encoding");
+  if (c.expected == nullptr) {
+    EXPECT_EQ(added, nullptr);
+  } else {
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(*added, c.expected);
+  }
+  if (c.namedEncoding != nullptr) {
+    EXPECT_EQ(*properties.Find(L"log4j.appender.A.encoding"), c.namedEncoding);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppenderEncoding,
+    ::testing::Values(
+        EncodingCase{"File", L"org.apache.log4j.FileAppender", nullptr, L"UTF-8"},
+        EncodingCase{"Rolling", L"org.apache.log4j.rolling.RollingFileAppender", nullptr, L"UTF-8"},
+        EncodingCase{"Console", L"org.apache.log4j.ConsoleAppender", nullptr, L"UTF-8"},
+        EncodingCase{"ShortNameAnyCase", L"consoleappender", nullptr, L"UTF-8"},
+        EncodingCase{"NamedEncodingKept", L"org.apache.log4j.FileAppender", L"ISO-8859-1", nullptr},
+        EncodingCase{"OtherAppender", L"org.apache.log4j.net.SocketAppender", nullptr, nullptr}),
+    [](const ::testing::TestParamInfo<EncodingCase>& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace ReZididAzi::detail
