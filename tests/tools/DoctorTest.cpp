@@ -96,6 +96,19 @@ TEST(DoctorFile, AFolderSaysWhy) {
   EXPECT_NE(result.out.find("(cannot be read: Is a directory)"), std::string::npos) << result.out;
 }
 
+TEST(DoctorFile, AFileWithoutReadPermissionSaysWhy) {
+  rztest::TempDir folder;
+  const std::filesystem::path file = folder.Path() / "case.logcfg";
+  std::ofstream(file) << "log4j.rootLogger=INFO, console\n" << kConsole;
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  if (std::ifstream(file).is_open()) GTEST_SKIP() << "permissions do not bind this user";
+  const rztest::ChildResult result =
+      rztest::ChildProcess(RZ_TOOL).Arg("doctor").Env("QV_LOG_CONFIG", file.string()).Run();
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.out.find("(cannot be read: Permission denied)"), std::string::npos)
+      << result.out;
+}
+
 TEST(DoctorFile, AWrongCallExitsTwo) {
   EXPECT_EQ(rztest::ChildProcess(RZ_TOOL).Arg("doctor").Arg("extra").Run().exitCode, 2);
 }
