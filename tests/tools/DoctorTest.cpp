@@ -109,6 +109,30 @@ TEST(DoctorFile, AFileWithoutReadPermissionSaysWhy) {
       << result.out;
 }
 
+// The library alone in a folder, found before rztool's own run path: no
+// log4cxx at its fixed place. The configuration rows still hold.
+TEST(DoctorWithoutLog4cxx, StillShowsAndReadsTheConfiguration) {
+  rztest::TempDir folder;
+  std::filesystem::copy_file(RZ_LIBRARY_FILE, folder.Path() / RZ_LIBRARY_SONAME);
+  const std::filesystem::path file = folder.Path() / "sample.logcfg";
+  std::ofstream(file) << "log4j.rootLogger = INFO, console\n" << kConsole;
+  const rztest::ChildResult result = rztest::ChildProcess(RZ_TOOL)
+                                         .Arg("doctor")
+                                         .Env("LD_LIBRARY_PATH", folder.Path().string())
+                                         .Env("QV_LOG_CONFIG", file.string())
+                                         .Run();
+  EXPECT_EQ(result.exitCode, 1);
+  for (const std::string& row :
+       {"library folder   " + folder.Path().string(),
+        "QV_LOG_CONFIG    \"" + file.string() + "\" (file present)",
+        "default file     " + (folder.Path() / "log4cxx/default.logcfg").string() + " (missing)",
+        std::string("configuration    none (log4cxx not loaded)"),
+        file.string() + ":1: key \"log4j.rootLogger \" has blanks around it",
+        std::string("logging          off")}) {
+    EXPECT_NE(result.out.find(row), std::string::npos) << row << "\n" << result.out;
+  }
+}
+
 TEST(DoctorFile, AWrongCallExitsTwo) {
   EXPECT_EQ(rztest::ChildProcess(RZ_TOOL).Arg("doctor").Arg("extra").Run().exitCode, 2);
 }
