@@ -173,56 +173,56 @@ TEST(RztoolLog, ARefusedLevelNamesTheLevelSet) {
 }
 
 // rztool never calls setlocale, and the child runs without LANG or LC_*:
-// the C locale throughout.
+// the C locale throughout. Writes `configuration` into `folder` and logs
+// kWorld at INFO on "camera", with RZ_FOLDER naming the folder.
+constexpr const char kWorld[] = "w\xC3\xB6rld \xE4\xB8\x96\xE7\x95\x8C";
+
+rztest::ChildResult LogInTheCLocale(const rztest::TempDir& folder,
+                                    const std::string& configuration) {
+  const std::filesystem::path file = folder.Path() / "case.logcfg";
+  std::ofstream(file) << configuration;
+  return rztest::ChildProcess(RZ_TOOL)
+      .Arg("log")
+      .Arg("camera")
+      .Arg("INFO")
+      .Arg(kWorld)
+      .Env("QV_LOG_CONFIG", file.string())
+      .Env("RZ_FOLDER", folder.Path().string())
+      .Unset("LANG")
+      .Unset("LC_ALL")
+      .Unset("LC_CTYPE")
+      .Run();
+}
+
 TEST(LocaleFreeText, ReachesAFileOfANonAsciiNameAsUtf8) {
   rztest::TempDir folder;
-  const std::filesystem::path configuration = folder.Path() / "case.logcfg";
   const std::string logName = "w\xC3\xB6rld-\xE4\xB8\x96\xE7\x95\x8C.log";
-  std::ofstream(configuration) << "log4j.rootLogger=INFO, file\n"
-                                  "log4j.appender.file=org.apache.log4j.FileAppender\n"
-                                  "log4j.appender.file.File=$(RZ_FOLDER)/"
-                               << logName
-                               << "\n"
-                                  "log4j.appender.file.layout=org.apache.log4j.PatternLayout\n"
-                                  "log4j.appender.file.layout.ConversionPattern=%m%n\n";
-  const std::string text = "w\xC3\xB6rld \xE4\xB8\x96\xE7\x95\x8C";
-  const rztest::ChildResult result = rztest::ChildProcess(RZ_TOOL)
-                                         .Arg("log")
-                                         .Arg("camera")
-                                         .Arg("INFO")
-                                         .Arg(text)
-                                         .Env("QV_LOG_CONFIG", configuration.string())
-                                         .Env("RZ_FOLDER", folder.Path().string())
-                                         .Unset("LANG")
-                                         .Unset("LC_ALL")
-                                         .Unset("LC_CTYPE")
-                                         .Run();
+  const rztest::ChildResult result =
+      LogInTheCLocale(folder,
+                      "log4j.rootLogger=INFO, file\n"
+                      "log4j.appender.file=org.apache.log4j.FileAppender\n"
+                      "log4j.appender.file.File=$(RZ_FOLDER)/" +
+                          logName +
+                          "\n"
+                          "log4j.appender.file.layout=org.apache.log4j.PatternLayout\n"
+                          "log4j.appender.file.layout.ConversionPattern=%m%n\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   std::ifstream log(folder.Path() / logName, std::ios::binary);
   ASSERT_TRUE(log.is_open()) << "no file named " << logName;
   std::ostringstream written;
   written << log.rdbuf();
-  EXPECT_NE(written.str().find(text + "\n"), std::string::npos) << written.str();
+  // The record is the file's last line, after the start's own records.
+  const std::string last = "\n" + std::string(kWorld) + "\n";
+  ASSERT_GE(written.str().size(), last.size());
+  EXPECT_EQ(written.str().substr(written.str().size() - last.size()), last) << written.str();
 }
 
 TEST(LocaleFreeText, ReachesTheConsoleAsUtf8) {
   rztest::TempDir folder;
-  const std::filesystem::path configuration = folder.Path() / "case.logcfg";
-  std::ofstream(configuration) << "log4j.rootLogger=INFO, console\n"
-                               << kConsole
-                               << "log4j.appender.console.layout.ConversionPattern=[%m]%n\n";
-  const std::string text = "w\xC3\xB6rld \xE4\xB8\x96\xE7\x95\x8C";
-  const rztest::ChildResult result = rztest::ChildProcess(RZ_TOOL)
-                                         .Arg("log")
-                                         .Arg("camera")
-                                         .Arg("INFO")
-                                         .Arg(text)
-                                         .Env("QV_LOG_CONFIG", configuration.string())
-                                         .Unset("LANG")
-                                         .Unset("LC_ALL")
-                                         .Unset("LC_CTYPE")
-                                         .Run();
-  EXPECT_NE(result.out.find("[" + text + "]\n"), std::string::npos) << result.out;
+  const rztest::ChildResult result =
+      LogInTheCLocale(folder, std::string("log4j.rootLogger=INFO, console\n") + kConsole +
+                                  "log4j.appender.console.layout.ConversionPattern=[%m]%n\n");
+  EXPECT_NE(result.out.find("[" + std::string(kWorld) + "]\n"), std::string::npos) << result.out;
 }
 
 }  // namespace
