@@ -28,7 +28,7 @@ bool ConfigurationReader::Open(const std::string& path) {
   mOpenError.clear();
   std::error_code error;
   // A folder opens for reading here but not as a file elsewhere.
-  if (std::filesystem::is_directory(path, error)) {
+  if (std::filesystem::is_directory(std::filesystem::u8path(path), error)) {
     mOpenError = std::make_error_code(std::errc::is_a_directory).message();
     return false;
   }
@@ -236,7 +236,8 @@ void DiagnoseConfigurationLine(std::wstring_view piece, const std::string& file,
     finding.text.clear();
     findings.push_back(finding);
   }
-  if (!StartsWithNoCase(Trimmed(key), L"log4j.")) {
+  // log4cxx matches its keys exactly, case included.
+  if (Trimmed(key).compare(0, 6, L"log4j.") != 0) {
     finding.kind = LogFindingKind::KeyOutsideLog4j;
     finding.text.clear();
     findings.push_back(finding);

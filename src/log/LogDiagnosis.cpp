@@ -16,12 +16,12 @@ namespace {
 
 bool FileExists(const std::string& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::exists(path, error);
+  return !path.empty() && std::filesystem::exists(std::filesystem::u8path(path), error);
 }
 
 std::string FolderOf(const std::string& file) {
-  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-  return folder.empty() ? "." : folder.string();
+  const std::filesystem::path folder = std::filesystem::u8path(file).parent_path();
+  return folder.empty() ? "." : folder.u8string();
 }
 
 // Reads a file for its findings alone; true when it could be read.

@@ -264,6 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"LeadingBlank", L"\tlog4j.a=b\n", {Found(K::BlankInKey, "\tlog4j.a")}},
         FindingCase{
             "OutsideLog4j", L"rootLogger=INFO\n", {Found(K::KeyOutsideLog4j, "rootLogger")}},
+        FindingCase{"PrefixInOtherCase",
+                    L"Log4j.rootLogger=INFO\n",
+                    {Found(K::KeyOutsideLog4j, "Log4j.rootLogger")}},
         FindingCase{"CutInsideValue",
                     L"log4j.p=%d #%m%n\r\n",
                     {Found(K::CutByComment, "log4j.p", "#%m%n")}},

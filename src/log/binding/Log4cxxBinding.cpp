@@ -186,8 +186,13 @@ class StandardStream : public log4cxx::helpers::OutputStream {
 void HonourConsoleEncoding(const log4cxx::AppenderPtr& appender) {
   const auto console = log4cxx::cast<log4cxx::ConsoleAppender>(appender);
   if (!console || console->getEncoding().empty()) return;
-  log4cxx::helpers::CharsetEncoderPtr encoder =
-      log4cxx::helpers::CharsetEncoder::getEncoder(console->getEncoding());
+  log4cxx::helpers::CharsetEncoderPtr encoder;
+  try {
+    encoder = log4cxx::helpers::CharsetEncoder::getEncoder(console->getEncoding());
+  } catch (const log4cxx::helpers::Exception&) {
+    return;  // an encoding log4cxx does not know: its own writer stays
+  }
+  if (!encoder) return;
   std::FILE* const file = console->getTarget() == LOG4CXX_STR("System.err") ? stderr : stdout;
   log4cxx::helpers::OutputStreamPtr stream = std::make_shared<StandardStream>(file);
   console->setWriter(std::make_shared<log4cxx::helpers::OutputStreamWriter>(stream, encoder));
