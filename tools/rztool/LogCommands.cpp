@@ -110,6 +110,15 @@ std::string Describe(const ReZididAzi::LogFinding& finding) {
   return finding.text;
 }
 
+void ReportFindings(const ReZididAzi::LogStatus& status) {
+  for (const ReZididAzi::LogFinding& finding : status.findings) {
+    Row("finding", Where(finding) + Describe(finding));
+  }
+  if (status.loggingOn && status.rootAppenders.empty()) {
+    Row("finding", "the root logger has no appender: records go nowhere");
+  }
+}
+
 bool ParseLevel(const std::string& text, ReZididAzi::PriorityLevel& level) {
   if (text == "ERROR" || text == "error") {
     level = ReZididAzi::PRIORITY_ERROR;
@@ -138,13 +147,8 @@ int RunDoctor(const Args& args) {
   ReportRoot(status);
   Row("system line", status.systemLine.empty() ? "(none)" : Quoted(status.systemLine));
   Row("logging", status.loggingOn ? "on" : "off");
-  for (const ReZididAzi::LogFinding& finding : status.findings) {
-    Row("finding", Where(finding) + Describe(finding));
-  }
-  bool healthy = status.loggingOn && !status.rootAppenders.empty() && status.findings.empty();
-  if (status.loggingOn && status.rootAppenders.empty()) {
-    Row("finding", "the root logger has no appender: records go nowhere");
-  }
+  ReportFindings(status);
+  const bool healthy = status.loggingOn && !status.rootAppenders.empty() && status.findings.empty();
   Row("verdict",
       healthy ? "ok" : "logging will not work as configured (see README: Logging does not appear)");
   return healthy ? 0 : 1;
