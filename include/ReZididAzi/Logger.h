@@ -75,6 +75,7 @@ class REZIDIDAZI_API Logger {
 
  private:
   friend LogStatus GetLogStatus();
+  friend std::string GetLogLevelName(const char* category);
 
   // The start sequence, under sLoggerMutex; true when this logger may bind.
   bool Start(LogConfiguration configuration);
