@@ -20,6 +20,13 @@ namespace ReZididAzi {
 
 class REZIDIDAZI_API FileTool {
  public:
+  FileTool() = default;
+  FileTool(const FileTool&) = default;
+  FileTool(FileTool&&) = default;
+  // Exported, as the interface has always offered them.
+  FileTool& operator=(const FileTool&);
+  FileTool& operator=(FileTool&&);
+
   // Copies every byte of `source` into `destination`, which is created or
   // truncated. CANNOT_OPEN_FILE when the source cannot be opened (missing,
   // a folder, no access): the destination is then left alone. FILE_ERROR

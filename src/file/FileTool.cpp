@@ -8,6 +8,9 @@
 
 namespace ReZididAzi {
 
+FileTool& FileTool::operator=(const FileTool&) = default;
+FileTool& FileTool::operator=(FileTool&&) = default;
+
 Result FileTool::CopyFile2(const char* source, const char* destination) {
   platform::FilePtr from = platform::OpenToRead(source);
   if (from == nullptr) return Result(CANNOT_OPEN_FILE);
