@@ -85,8 +85,7 @@ bool Log(const log4cxx::Logger* logger, int level, const char* message, char* er
   return true;
 }
 
-bool Error(const log4cxx::Logger* logger, const char* message, char* error,
-           std::size_t errorSize) {
+bool Error(const log4cxx::Logger* logger, const char* message, char* error, std::size_t errorSize) {
   return Log(logger, 40000, message, error, errorSize);
 }
 
