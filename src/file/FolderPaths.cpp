@@ -38,7 +38,9 @@ int CreateDir(const std::string& path) {
 
 void GetPath(int folder, const char* subfolder, const char* fileName, char* out, int outSize) {
   std::string path;
-  if (!platform::GetKnownFolder(folder | platform::kCsidlFlagCreate, path)) {
+  // Only a folder that is there counts.
+  if (platform::LookUpKnownFolder(folder | platform::kCsidlFlagCreate, path) !=
+      platform::FolderLookup::kFound) {
     StorePath(fileName != nullptr ? fileName : "", out, outSize);
     return;
   }
@@ -60,7 +62,11 @@ std::string GetTempDir() {
 
 std::string GetUserHomeDir() {
   std::string folder;
-  if (!platform::GetKnownFolder(platform::kCsidlPersonal, folder)) return {};
+  // The documents folder is named also when it does not exist yet.
+  if (platform::LookUpKnownFolder(platform::kCsidlPersonal, folder) ==
+      platform::FolderLookup::kFailed) {
+    return {};
+  }
   return folder;
 }
 

@@ -136,13 +136,19 @@ TEST(DirectoryEnumerator, OpenOnAnOpenSearchStartsAFreshOne) {
   EXPECT_EQ(lister.Close().GetCode(), NOT_INITIALIZED);
 }
 
+// More abandoned open searches than a Linux process may hold descriptors:
+// each destructor must release its own. (Windows has no such small limit.)
+#if defined(_WIN32)
+constexpr int kAbandonedSearches = 1000;
+#else
+constexpr int kAbandonedSearches = 25000;
+#endif
+
 TEST(DirectoryEnumerator, TheDestructorClosesAnOpenSearch) {
   TempFolder dir;
   WriteFile(dir / "a", "a");
   String folder(dir.Utf8().c_str());
-  // More abandoned open searches than a process may hold descriptors: each
-  // destructor must release its own.
-  for (int i = 0; i < 25000; ++i) {
+  for (int i = 0; i < kAbandonedSearches; ++i) {
     DirectoryEnumerator lister;
     ASSERT_EQ(lister.Open(folder, nullptr).GetCode(), OK) << i;
   }

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include "platform/KnownFolders.h"
+
 namespace ReZididAzi::platform {
 
 const char kPathSeparator[] = "/";
@@ -15,6 +17,12 @@ bool IsDirectory(const char* path) {
 
 bool MakeDirectory(const char* path) {
   return ::mkdir(path, 0777) == 0;
+}
+
+// Narrow paths are UTF-8 here, as the known-folder mapping gives them.
+FolderLookup LookUpKnownFolder(int csidl, std::string& folder) {
+  if (!GetKnownFolder(csidl, folder)) return FolderLookup::kFailed;
+  return IsDirectory(folder.c_str()) ? FolderLookup::kFound : FolderLookup::kMissing;
 }
 
 bool TempFolder(std::string& folder) {
