@@ -38,6 +38,10 @@ void WritePattern(const std::string& path, std::uint64_t size) {
   }
 }
 
+unsigned int Copy(const std::string& source, const std::string& destination) {
+  return FileTool::CopyFile2(source.c_str(), destination.c_str()).GetCode();
+}
+
 // Byte for byte, in blocks.
 bool SameContent(const std::string& first, const std::string& second) {
   std::ifstream one(first, std::ios::binary);
@@ -59,7 +63,7 @@ TEST(CopyFile2, CopiesAHundredMegabytesExactly) {
   TempFolder dir;
   const std::string source = dir / "big.bin";
   WritePattern(source, 100u << 20);
-  EXPECT_EQ(FileTool::CopyFile2(source.c_str(), (dir / "copy.bin").c_str()).GetCode(), OK);
+  EXPECT_EQ(Copy(source, dir / "copy.bin"), OK);
   EXPECT_EQ(fs::file_size(dir / "copy.bin"), 100u << 20);
   EXPECT_TRUE(SameContent(source, dir / "copy.bin"));
 }
@@ -70,9 +74,7 @@ TEST(CopyFile2, CopiesSmallAndEmptyFilesAndTruncatesTheDestination) {
        {std::string(), std::string("x"), std::string("a\0b\r\n", 5), std::string(70000, 'q')}) {
     WriteFile(dir / "source", content);
     WriteFile(dir / "destination", std::string(100000, 'o'));
-    EXPECT_EQ(
-        FileTool::CopyFile2((dir / "source").c_str(), (dir / "destination").c_str()).GetCode(), OK)
-        << content.size();
+    EXPECT_EQ(Copy(dir / "source", dir / "destination"), OK) << content.size();
     EXPECT_EQ(ReadFile(dir / "destination"), content);
   }
 }
@@ -87,11 +89,9 @@ TEST(CopyFile2, ASourceThatCannotBeOpenedLeavesTheDestinationAlone) {
   WriteFile(dir / "kept", "keep me");
   for (const char* source : {"missing", "folder", "vanishing", "dangling"}) {
     SCOPED_TRACE(source);
-    EXPECT_EQ(FileTool::CopyFile2((dir / source).c_str(), (dir / "new").c_str()).GetCode(),
-              CANNOT_OPEN_FILE);
+    EXPECT_EQ(Copy(dir / source, dir / "new"), CANNOT_OPEN_FILE);
     EXPECT_FALSE(fs::exists(dir.Path() / "new"));
-    EXPECT_EQ(FileTool::CopyFile2((dir / source).c_str(), (dir / "kept").c_str()).GetCode(),
-              CANNOT_OPEN_FILE);
+    EXPECT_EQ(Copy(dir / source, dir / "kept"), CANNOT_OPEN_FILE);
     EXPECT_EQ(ReadFile(dir / "kept"), "keep me");
   }
 }
@@ -103,8 +103,7 @@ TEST(CopyFile2, ADestinationThatCannotBeCreatedIsAFileError) {
   for (const std::string& destination :
        {dir / "missing/copy", dir / "folder", dir / "source/copy", std::string()}) {
     SCOPED_TRACE(destination);
-    EXPECT_EQ(FileTool::CopyFile2((dir / "source").c_str(), destination.c_str()).GetCode(),
-              FILE_ERROR);
+    EXPECT_EQ(Copy(dir / "source", destination), FILE_ERROR);
   }
   EXPECT_TRUE(fs::is_directory(dir.Path() / "folder"));
   EXPECT_FALSE(fs::exists(dir.Path() / "missing"));
@@ -129,8 +128,7 @@ TEST(CopyFile2, AReadOnlyDestinationFolderIsAFileError) {
   const std::string folder = ReadOnlyFolder(dir);
   if (folder.empty()) GTEST_SKIP() << "no folder here refuses new files to this user";
   const std::string destination = folder + "/rz-copy";
-  EXPECT_EQ(FileTool::CopyFile2((dir / "source").c_str(), destination.c_str()).GetCode(),
-            FILE_ERROR);
+  EXPECT_EQ(Copy(dir / "source", destination), FILE_ERROR);
   EXPECT_FALSE(fs::exists(destination));
 }
 
@@ -139,12 +137,12 @@ TEST(CopyFile2, ACopyThatStopsShortIsAFileError) {
   TempFolder dir;
   WritePattern(dir / "source", 1 << 20);
   // Every write to /dev/full fails for want of space.
-  EXPECT_EQ(FileTool::CopyFile2((dir / "source").c_str(), "/dev/full").GetCode(), FILE_ERROR);
+  EXPECT_EQ(Copy(dir / "source", "/dev/full"), FILE_ERROR);
 }
 
 TEST(CopyFile2, CopiesFromFilesThatReportNoSize) {
   TempFolder dir;
-  ASSERT_EQ(FileTool::CopyFile2("/proc/self/status", (dir / "status").c_str()).GetCode(), OK);
+  ASSERT_EQ(Copy("/proc/self/status", dir / "status"), OK);
   EXPECT_NE(ReadFile(dir / "status").find("Name:"), std::string::npos);
 }
 #endif
@@ -160,8 +158,7 @@ TEST(CopyFile2, ACopyOntoItselfLosesNoData) {
   if (!noLinks) spellings.push_back(dir / "hard");
   for (const std::string& destination : spellings) {
     SCOPED_TRACE(destination);
-    EXPECT_EQ(FileTool::CopyFile2((dir / "file").c_str(), destination.c_str()).GetCode(),
-              FILE_ERROR);
+    EXPECT_EQ(Copy(dir / "file", destination), FILE_ERROR);
     EXPECT_EQ(ReadFile(dir / "file"), "precious");
   }
 }
