@@ -1,0 +1,27 @@
+# rztool.exe under Wine: each subcommand that needs no log4cxx runs and
+# prints what it found. The suite of tools/ wraps its refusal tests in sh,
+# which runs a program directly rather than through the emulator, so the
+# Windows build runs these instead.
+add_test(NAME rztool.Windows.Result COMMAND rztool result 259)
+set_tests_properties(rztool.Windows.Result PROPERTIES
+  PASS_REGULAR_EXPRESSION "reported 0xFFFF[^\n]*\nname     Pending")
+add_test(NAME rztool.Windows.Split COMMAND rztool split a,b,c ,)
+set_tests_properties(rztool.Windows.Split PROPERTIES
+  PASS_REGULAR_EXPRESSION "3 token\\(s\\)\n\\[0\\] \"a\"\n\\[1\\] \"b\"\n\\[2\\] \"c\"")
+add_test(NAME rztool.Windows.Env COMMAND rztool env "<$(RZTEST_WINE)>")
+set_tests_properties(rztool.Windows.Env PROPERTIES
+  ENVIRONMENT "RZTEST_WINE=C:\\x" PASS_REGULAR_EXPRESSION "<C:/x>")
+add_test(NAME rztool.Windows.Os COMMAND rztool os)
+set_tests_properties(rztool.Windows.Os PROPERTIES
+  PASS_REGULAR_EXPRESSION "version    Windows [^\n]+\nWOW64      no\npage size  [1-9]")
+# The file and path subcommands.
+add_test(NAME rztool.Windows.Guid COMMAND rztool guid 0123abcd-4567-89AB-cdef-0123456789ab)
+set_tests_properties(rztool.Windows.Guid PROPERTIES PASS_REGULAR_EXPRESSION "^valid GUID\r?\n$")
+add_test(NAME rztool.Windows.PathOfAnUnknownFolder COMMAND rztool path 1 sub app.txt)
+set_tests_properties(rztool.Windows.PathOfAnUnknownFolder PROPERTIES
+  PASS_REGULAR_EXPRESSION "^app.txt\r?\n$")
+add_test(NAME rztool.Windows.PathOfAppData COMMAND rztool path 0x1A)
+set_tests_properties(rztool.Windows.PathOfAppData PROPERTIES
+  PASS_REGULAR_EXPRESSION "^C:\\\\users\\\\[^\n]+\r?\n$")
+add_test(NAME rztool.Windows.Ls COMMAND rztool ls C:\\windows ini)
+set_tests_properties(rztool.Windows.Ls PROPERTIES PASS_REGULAR_EXPRESSION "(^|\n)win.ini\r?\n")
