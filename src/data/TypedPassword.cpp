@@ -10,9 +10,10 @@ namespace ReZididAzi::detail {
 TypedPassword::TypedPassword() {
   size_t length = 0;
   do {
+    // Quiet before the prompt shows, so nothing typed after it is echoed.
+    const platform::InputEchoOff quiet;
     std::fputs("\aEnter your password: ", stdout);
     std::fflush(stdout);
-    const platform::InputEchoOff quiet;
     length = ReadLine();
     // The line end typed was not echoed either.
     if (quiet.IsActive()) std::fputc('\n', stdout);
