@@ -13,7 +13,7 @@ constexpr size_t kBlock = 8;
 constexpr int kRounds = 16;
 // Blocks enciphered side by side: the rounds of one block depend on each
 // other, those of different blocks do not, so interleaving fills the CPU.
-constexpr size_t kLanes = 4;
+constexpr size_t kLanes = 8;
 
 uint32_t LoadLittle(const unsigned char* at) {
   return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
@@ -37,8 +37,12 @@ template <size_t lanes, typename Order>
 void Rounds(const uint32_t (&s)[4][256], Order p, uint32_t (&left)[lanes],
             uint32_t (&right)[lanes]) {
   for (size_t k = 0; k < lanes; ++k) left[k] ^= p(0);
+    // Unrolled whole, so that every lane's halves stay in registers.
+#pragma GCC unroll 8
   for (int i = 1; i <= kRounds; i += 2) {
+#pragma GCC unroll 8
     for (size_t k = 0; k < lanes; ++k) right[k] ^= Feistel(s, left[k]) ^ p(i);
+#pragma GCC unroll 8
     for (size_t k = 0; k < lanes; ++k) left[k] ^= Feistel(s, right[k]) ^ p(i + 1);
   }
   for (size_t k = 0; k < lanes; ++k) {
@@ -64,7 +68,8 @@ void CipherBlocks(const uint32_t (&s)[4][256], Order p, unsigned char* data, siz
       StoreLittle(data + k * kBlock + 4, right[k]);
     }
   }
-  if constexpr (lanes > 1) CipherBlocks<1>(s, p, data, count);
+  // The rest, fewer than `lanes` blocks, in narrower groups.
+  if constexpr (lanes > 1) CipherBlocks<lanes / 2>(s, p, data, count);
 }
 
 // Whole blocks only: any other length leaves the buffer as it is.
