@@ -86,6 +86,17 @@ TEST(Logger, LogResultFormatsOnce) {
   EXPECT_STREQ(result.GetDescription(), "load: 50%");
 }
 
+// The message may be formatted from another Result's description, as a
+// failure passed on with more context is.
+TEST(Logger, LogResultFromAnotherResultsDescription) {
+  const Logger logger("LoggerTest.LogResult", CONFIG_FROM_FILE);
+  Result result(TIMEOUT, "first");
+  result = logger.LogResult(STATE_ERROR, "file.cpp", 5, "Test::Pass", "%s: more",
+                            result.GetDescription());
+  EXPECT_EQ(result.GetCode(), STATE_ERROR);
+  EXPECT_STREQ(result.GetDescription(), "first: more");
+}
+
 // Messages are cut at 1023 characters, in log4cxx and in the Result alike.
 class LoggerCut : public ::testing::TestWithParam<size_t> {};
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "Arguments.h"
 #include "Commands.h"
 
 namespace rztool {
@@ -86,7 +87,9 @@ int RunDoctor(const Args& args) {
 
 int RunLog(const Args& args) {
   ReZididAzi::PriorityLevel level;
-  if (args.size() != 3 || !ParseLevel(args[1], level)) return kUsageError;
+  if (!ParseLevel(args.at(1), level)) {
+    return Refuse("unknown level: " + args[1] + " (ERROR, WARN or INFO)");
+  }
   const ReZididAzi::Logger logger(args[0].c_str(), ReZididAzi::CONFIG_FROM_FILE);
   if (!logger.IsPriorityEnabled(level)) {
     std::fprintf(stderr, "not written: %s is not enabled on %s (see rztool doctor)\n",
