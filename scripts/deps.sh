@@ -2,7 +2,7 @@
 # needs, running apt-get update only when something is missing.
 REZIDIDAZI_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev liblog4cxx-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev liblog4cxx-dev libssl-dev python3
 )
 
 rz_ensure_packages() {

@@ -19,6 +19,9 @@ int RunEnv(const Args& args);
 int RunOs(const Args& args);
 int RunDoctor(const Args& args);
 int RunLog(const Args& args);
+int RunMd5(const Args& args);
+int RunBf(const Args& args);
+int RunLfsr(const Args& args);
 
 }  // namespace rztool
 

@@ -1,5 +1,6 @@
 // rztool: shows what the library does, one subcommand per family.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -29,6 +30,12 @@ constexpr Command kCommands[] = {
      rztool::RunDoctor},
     {"log", "log CATEGORY LEVEL MSG", "one record through a Logger (LEVEL: ERROR, WARN, INFO)", 3,
      3, rztool::RunLog},
+    {"md5", "md5 [FILE...]", "MD5 digests as md5sum prints them (none, or -: standard input)", 0,
+     SIZE_MAX, rztool::RunMd5},
+    {"bf", "bf encrypt|decrypt IN OUT", "Blowfish over IN into OUT, the password at the prompt", 3,
+     3, rztool::RunBf},
+    {"lfsr", "lfsr generate SIZE START OUT|validate FILE",
+     "write a test pattern, or check one (exit 1 when not)", 2, 4, rztool::RunLfsr},
 };
 
 const Command* FindCommand(const std::string& name) {
