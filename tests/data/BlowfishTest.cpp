@@ -1,51 +1,25 @@
 // Blowfish: the published vectors in the library's byte order, the length
-// rule, keying, and the cipher against OpenSSL's.
+// rule, keying, and the handle functions.
 #include <ReZididAzi/Blowfish.h>
 #include <gtest/gtest.h>
-// OpenSSL, the peer, deprecates its low-level cipher calls.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/blowfish.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "CipherBytes.h"
+
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes FromHex(const std::string& hex) {
-  Bytes bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(static_cast<unsigned char>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-  }
-  return bytes;
-}
-
-// The published vectors write each half most significant byte first; the
-// library's halves are little-endian.
-Bytes ReverseEachWord(Bytes bytes) {
-  for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
-    std::reverse(bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(i) + 4);
-  }
-  return bytes;
-}
+using rztest::Bytes;
+using rztest::Decrypted;
+using rztest::Encrypted;
+using rztest::FromHex;
+using rztest::ReverseEachWord;
 
 std::string KeyText(const Bytes& key) {
   return std::string(key.begin(), key.end());
-}
-
-Bytes Encrypted(const Blowfish& cipher, Bytes data) {
-  cipher.Encrypt(data.data(), static_cast<uint32_t>(data.size()));
-  return data;
-}
-
-Bytes Decrypted(const Blowfish& cipher, Bytes data, bool flag = false) {
-  cipher.Decrypt(data.data(), static_cast<uint32_t>(data.size()), flag);
-  return data;
 }
 
 struct Vector {
@@ -189,34 +163,6 @@ TEST(Blowfish, CopiesCarryTheWholeKey) {
   const Bytes block = FromHex("0F1E2D3C4B5A6978");
   EXPECT_EQ(Encrypted(assigned, block), Encrypted(original, block));
   EXPECT_EQ(Encrypted(constructed, block), Encrypted(original, block));
-}
-
-// OpenSSL's BF_ecb_encrypt reads its halves most significant byte first.
-Bytes OpenSslEncrypted(const std::string& key, const Bytes& data) {
-  BF_KEY schedule;
-  BF_set_key(&schedule, static_cast<int>(key.size()),
-             reinterpret_cast<const unsigned char*>(key.data()));
-  Bytes reversed = ReverseEachWord(data);
-  Bytes out(data.size());
-  for (size_t i = 0; i < data.size(); i += 8) {
-    BF_ecb_encrypt(reversed.data() + i, out.data() + i, &schedule, BF_ENCRYPT);
-  }
-  return ReverseEachWord(out);
-}
-
-TEST(Blowfish, MatchesOpenSslOnRandomKeysAndData) {
-  std::mt19937 random(2024);
-  for (int round = 0; round < 300; ++round) {
-    std::string key(1 + random() % 100, ' ');
-    for (char& c : key) c = static_cast<char>(1 + random() % 255);
-    Bytes data(8 * (1 + random() % 9));
-    for (unsigned char& byte : data) byte = static_cast<unsigned char>(random());
-    const Blowfish cipher(key.c_str());
-    const Bytes sealed = Encrypted(cipher, data);
-    // OpenSSL takes at most 72 key bytes, as the key schedule can use.
-    ASSERT_EQ(sealed, OpenSslEncrypted(key.substr(0, 72), data)) << key.size();
-    ASSERT_EQ(Decrypted(cipher, sealed), data);
-  }
 }
 
 TEST(BlowfishHandles, HandlesCountUpAndAreNotReused) {

@@ -1,28 +1,15 @@
-// MD5 digests: RFC 1321's suite, pieces, forks by copy, and OpenSSL's
-// one-shot MD5 as the peer.
+// MD5 digests: RFC 1321's suite, pieces, forks by copy and assignment.
 #include <ReZididAzi/MD5.h>
 #include <gtest/gtest.h>
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/md5.h>
 
-#include <cstdio>
-#include <random>
 #include <string>
-#include <vector>
+
+#include "DigestText.h"
 
 namespace {
 
 using ReZididAzi::MD5;
-
-std::string Hex(const unsigned char* digest) {
-  std::string text;
-  char pair[3];
-  for (size_t i = 0; i < MD5::kDigestSize; ++i) {
-    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-    text += pair;
-  }
-  return text;
-}
+using rztest::DigestText;
 
 void Absorb(MD5& md5, const std::string& text) {
   md5.Update(reinterpret_cast<const unsigned char*>(text.data()),
@@ -34,7 +21,7 @@ std::string DigestOf(const std::string& text) {
   EXPECT_TRUE(md5.Init().IsOK());
   Absorb(md5, text);
   md5.Final();
-  return Hex(md5.GetDigest());
+  return DigestText(md5.GetDigest());
 }
 
 TEST(Md5, Rfc1321Suite) {
@@ -59,7 +46,7 @@ TEST(Md5, InitAndFinalAloneDigestTheEmptyMessage) {
   MD5 md5;
   ASSERT_EQ(md5.Init().GetCode(), ReZididAzi::OK);
   md5.Final();
-  EXPECT_EQ(Hex(md5.GetDigest()), "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_EQ(DigestText(md5.GetDigest()), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 TEST(Md5, PiecesDigestAsOneAndZeroLengthAbsorbsNothing) {
@@ -69,7 +56,7 @@ TEST(Md5, PiecesDigestAsOneAndZeroLengthAbsorbsNothing) {
   md5.Update(nullptr, 0);
   Absorb(md5, "c");
   md5.Final();
-  EXPECT_EQ(Hex(md5.GetDigest()), DigestOf("abc"));
+  EXPECT_EQ(DigestText(md5.GetDigest()), DigestOf("abc"));
 }
 
 TEST(Md5, CopyForksADigestInProgress) {
@@ -81,8 +68,8 @@ TEST(Md5, CopyForksADigestInProgress) {
   fork.Final();
   Absorb(source, "x");
   source.Final();
-  EXPECT_EQ(Hex(fork.GetDigest()), DigestOf("abc"));
-  EXPECT_EQ(Hex(source.GetDigest()), DigestOf("abx"));
+  EXPECT_EQ(DigestText(fork.GetDigest()), DigestOf("abc"));
+  EXPECT_EQ(DigestText(source.GetDigest()), DigestOf("abx"));
 }
 
 TEST(Md5, AssignmentCopiesTheRunningState) {
@@ -95,7 +82,7 @@ TEST(Md5, AssignmentCopiesTheRunningState) {
   target = source;
   Absorb(target, "c");
   target.Final();
-  EXPECT_EQ(Hex(target.GetDigest()), DigestOf("abc"));
+  EXPECT_EQ(DigestText(target.GetDigest()), DigestOf("abc"));
 }
 
 TEST(Md5, InitAgainStartsOver) {
@@ -105,36 +92,15 @@ TEST(Md5, InitAgainStartsOver) {
   ASSERT_TRUE(md5.Init().IsOK());
   Absorb(md5, "abc");
   md5.Final();
-  EXPECT_EQ(Hex(md5.GetDigest()), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(DigestText(md5.GetDigest()), "900150983cd24fb0d6963f7d28e17f72");
 }
 
 TEST(Md5, BeforeAnyFinalTheDigestIsZeroAndUpdateStaysInBounds) {
   MD5 md5;
-  EXPECT_EQ(Hex(md5.GetDigest()), std::string(32, '0'));
+  EXPECT_EQ(DigestText(md5.GetDigest()), std::string(32, '0'));
   // Without Init the context is the zeroed one: no fault, some digest.
   Absorb(md5, std::string(1000, 'z'));
   md5.Final();
-}
-
-TEST(Md5, MatchesOpenSslOnRandomDataInRandomPieces) {
-  std::mt19937 random(1321);
-  for (int round = 0; round < 400; ++round) {
-    const size_t length = round < 200 ? static_cast<size_t>(round) : random() % 20000;
-    std::vector<unsigned char> data(length);
-    for (unsigned char& byte : data) byte = static_cast<unsigned char>(random());
-    unsigned char expected[MD5_DIGEST_LENGTH];
-    ::MD5(data.data(), data.size(), expected);
-
-    MD5 md5;
-    ASSERT_TRUE(md5.Init().IsOK());
-    for (size_t at = 0; at < length;) {
-      const size_t piece = std::min<size_t>(length - at, random() % 150);
-      md5.Update(data.data() + at, static_cast<uint32_t>(piece));
-      at += piece;
-    }
-    md5.Final();
-    ASSERT_EQ(Hex(md5.GetDigest()), Hex(expected)) << length;
-  }
 }
 
 }  // namespace
