@@ -28,19 +28,19 @@ MD5& MD5::operator=(const MD5& other) {
 }
 
 Result MD5::Init() {
-  const platform::DigestLibrary& library = gMd5Library.Functions();
+  const detail::DigestLibrary& library = gMd5Library.Functions();
   if (!library.IsLoaded()) return Result(INSTALLATION_ERROR);
   library.Init(mContext);
   return Result(OK);
 }
 
 void MD5::Update(const unsigned char* data, uint32_t length) {
-  const platform::DigestLibrary& library = gMd5Library.Functions();
+  const detail::DigestLibrary& library = gMd5Library.Functions();
   if (library.IsLoaded() && length != 0) library.Update(mContext, data, length);
 }
 
 void MD5::Final() {
-  const platform::DigestLibrary& library = gMd5Library.Functions();
+  const detail::DigestLibrary& library = gMd5Library.Functions();
   if (library.IsLoaded()) library.Final(mContext);
 }
 

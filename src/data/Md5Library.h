@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/DigestLibrary.h"
+#include "data/DigestLibrary.h"
 
 namespace ReZididAzi::detail {
 
@@ -25,14 +25,14 @@ class Md5Library {
 
   // Read without the lock: they do not change while the caller holds a
   // reference.
-  const platform::DigestLibrary& Functions() const {
+  const DigestLibrary& Functions() const {
     return mLibrary;
   }
 
  private:
   Mutex mMutex;
   int32_t mCount = 0;
-  platform::DigestLibrary mLibrary;
+  DigestLibrary mLibrary;
 };
 
 // The library's one instance, among its process-wide objects.

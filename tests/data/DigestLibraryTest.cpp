@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "DigestText.h"
-#include "platform/DigestLibrary.h"
+#include "data/DigestLibrary.h"
 
 namespace {
 
 using ReZididAzi::MD5;
-using ReZididAzi::platform::DigestLibrary;
+using ReZididAzi::detail::DigestLibrary;
 
 std::vector<unsigned char> Data(size_t size) {
   std::vector<unsigned char> data(size);

@@ -1,13 +1,13 @@
 // The platform's MD5 functions, from its digest library loaded at run time.
-#ifndef REZIDIDAZI_SRC_PLATFORM_DIGESTLIBRARY_H
-#define REZIDIDAZI_SRC_PLATFORM_DIGESTLIBRARY_H
+#ifndef REZIDIDAZI_SRC_DATA_DIGESTLIBRARY_H
+#define REZIDIDAZI_SRC_DATA_DIGESTLIBRARY_H
 
 #include <cstdint>
 
-namespace ReZididAzi::platform {
+namespace ReZididAzi::detail {
 
-// A context is MD5::kContextSize bytes: the library's running state, then the
-// 16 digest bytes at MD5::kDigestOffset.
+// Holds the library with all three of its functions, or nothing. A context
+// is MD5::kContextSize bytes, the digest at MD5::kDigestOffset.
 class DigestLibrary {
  public:
   DigestLibrary() = default;
@@ -15,13 +15,13 @@ class DigestLibrary {
   DigestLibrary(const DigestLibrary&) = delete;
   DigestLibrary& operator=(const DigestLibrary&) = delete;
 
-  // Loads the library and finds its three functions: all of them, or nothing
-  // is held. Only when not loaded.
+  // Loads the library and looks up its finishing, starting and absorbing
+  // functions, in that order; when one is missing, frees it again.
   bool Load();
   // Drops the functions and frees the library.
   void Free();
   bool IsLoaded() const {
-    return mHandle != nullptr;
+    return mLibrary != nullptr;
   }
 
   // Only while loaded.
@@ -30,12 +30,12 @@ class DigestLibrary {
   void Final(void* context) const;
 
  private:
-  void* mHandle = nullptr;
+  void* mLibrary = nullptr;
   void* mInit = nullptr;
   void* mUpdate = nullptr;
   void* mFinal = nullptr;
 };
 
-}  // namespace ReZididAzi::platform
+}  // namespace ReZididAzi::detail
 
 #endif
