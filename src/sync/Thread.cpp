@@ -8,6 +8,7 @@
 #include "sync/SignalWait.h"
 #include "sync/ThreadData.h"
 #include "sync/ThreadLog.h"
+#include "sync/Ticks.h"
 
 namespace ReZididAzi {
 
@@ -24,19 +25,10 @@ const unsigned int Thread::InternalPriorityMaximum;
 namespace {
 
 constexpr const char* kLibraryCategory = "ReZididAzi";
-constexpr long long kMicrosecondsPerSecond = 1000000;
 
 // The worker's entry routine: the body's code is the exit code.
 unsigned int WorkerEntry(void* thread) {
   return static_cast<Thread*>(thread)->ThreadFunction().GetCode();
-}
-
-// counter × 10^6 / frequency, split so that the product cannot leave the
-// signed 64-bit range however long the system runs.
-long long ScaleToMicroseconds(long long counter, long long frequency) {
-  const long long seconds = counter / frequency;
-  const long long rest = counter % frequency;
-  return seconds * kMicrosecondsPerSecond + rest * kMicrosecondsPerSecond / frequency;
 }
 
 }  // namespace
@@ -217,7 +209,7 @@ long long Thread::GetTickCountMicro() {
     known = platform::HighResolutionFrequency();
     frequency.store(known, std::memory_order_relaxed);
   }
-  return ScaleToMicroseconds(platform::HighResolutionCounter(), known);
+  return detail::ScaleToMicroseconds(platform::HighResolutionCounter(), known);
 }
 
 unsigned long long GetTimeMs() {
