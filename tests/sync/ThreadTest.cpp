@@ -84,9 +84,8 @@ TEST(Thread, StoppingStaysSetUntilTheBodyReturns) {
 
 TEST(Thread, ExitCodeIsTheBodysResultCode) {
   for (const unsigned int code : {ReZididAzi::OK, ReZididAzi::TIMEOUT, ReZididAzi::STATE_ERROR}) {
-    ThreadBody thread(nullptr, kNormal, false, [code](ThreadBody&) {
-      return Result(code, "dropped");
-    });
+    ThreadBody thread(nullptr, kNormal, false,
+                      [code](ThreadBody&) { return Result(code, "dropped"); });
     ASSERT_TRUE(thread.StartThread().IsOK());
     ASSERT_TRUE(thread.WaitUntilSignaled().IsOK());
     const Result exit = thread.GetExitCode();
@@ -110,9 +109,8 @@ TEST(Thread, ExitCodeWhileTheBodyRuns) {
 
 TEST(Thread, BodyThatThrowsEndsWithThreadError) {
   for (const bool logging : {false, true}) {
-    ThreadBody thread("thrower", kNormal, logging, [](ThreadBody&) -> Result {
-      throw std::runtime_error("body failed");
-    });
+    ThreadBody thread("thrower", kNormal, logging,
+                      [](ThreadBody&) -> Result { throw std::runtime_error("body failed"); });
     ASSERT_TRUE(thread.StartThread().IsOK());
     // The worker forgets its id on this path, so the wait returns at once:
     // poll for the end.
@@ -262,7 +260,8 @@ bool MayReach(int nice) {
 
 TEST_P(ThreadPriorities, WorkerAppliesTheStoredPriorityWhenItStarts) {
   const PriorityCase& tested = GetParam();
-  if (!MayReach(tested.nice)) GTEST_SKIP() << "this user may not raise a thread to nice " << tested.nice;
+  if (!MayReach(tested.nice))
+    GTEST_SKIP() << "this user may not raise a thread to nice " << tested.nice;
   Scheduling seen;
   ThreadBody thread("priority", kNormal, false, [&](ThreadBody&) {
     seen = SchedulingOfCallingThread();
@@ -280,7 +279,8 @@ TEST_P(ThreadPriorities, WorkerAppliesTheStoredPriorityWhenItStarts) {
 
 TEST_P(ThreadPriorities, AppliesToALiveWorker) {
   const PriorityCase& tested = GetParam();
-  if (!MayReach(tested.nice)) GTEST_SKIP() << "this user may not raise a thread to nice " << tested.nice;
+  if (!MayReach(tested.nice))
+    GTEST_SKIP() << "this user may not raise a thread to nice " << tested.nice;
   Signal changed;
   Scheduling seen;
   ThreadBody thread("live", Thread::InternalPriorityIdle, false, [&](ThreadBody&) {
@@ -298,14 +298,12 @@ TEST_P(ThreadPriorities, AppliesToALiveWorker) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ThreadPriorities,
-                         testing::Values(PriorityCase{0, SCHED_IDLE, 0},
-                                         PriorityCase{1, SCHED_OTHER, 19},
-                                         PriorityCase{2, SCHED_OTHER, 10},
-                                         PriorityCase{3, SCHED_OTHER, 0},
-                                         PriorityCase{4, SCHED_OTHER, -5},
-                                         PriorityCase{5, SCHED_OTHER, -10},
-                                         PriorityCase{6, SCHED_OTHER, -20}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ThreadPriorities,
+    testing::Values(PriorityCase{0, SCHED_IDLE, 0}, PriorityCase{1, SCHED_OTHER, 19},
+                    PriorityCase{2, SCHED_OTHER, 10}, PriorityCase{3, SCHED_OTHER, 0},
+                    PriorityCase{4, SCHED_OTHER, -5}, PriorityCase{5, SCHED_OTHER, -10},
+                    PriorityCase{6, SCHED_OTHER, -20}));
 
 TEST(Thread, PriorityOfAnEndedWorkerIsOnlyStored) {
   ThreadBody thread("ended", kNormal, false, [](ThreadBody&) { return Result(ReZididAzi::OK); });
