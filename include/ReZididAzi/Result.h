@@ -123,7 +123,9 @@ class REZIDIDAZI_API Result {
   // success: a failure is never overwritten by a success.
   const Result& operator|=(const Result& other);
 
-  unsigned int GetCode() const;
+  // Declared inline where they are first used, so that a Windows program
+  // never references them as imported from the DLL.
+  inline unsigned int GetCode() const;
   unsigned int GetOSCode() const;
   // The description, or null when there is none.
   const char* GetDescription() const;
@@ -134,7 +136,7 @@ class REZIDIDAZI_API Result {
   operator const char*() const;
 
   bool IsOK() const;
-  bool IsSuccess() const;
+  inline bool IsSuccess() const;
   bool IsFailure() const;
   bool IsPending() const;
   static bool IsOK(unsigned int code);

@@ -20,7 +20,7 @@ void DestroyEventObject(EventData* event);
 bool SetEventObject(EventData* event);
 bool ResetEventObject(EventData* event);
 
-// 0 tests once, kNoTimeLimit waits without limit. A successful wait on an
+// 0 tests once, kWaitWithoutLimit waits without limit. A successful wait on an
 // automatic-reset event consumes the signal.
 WaitAnswer WaitEventObject(EventData* event, unsigned int timeoutMs);
 

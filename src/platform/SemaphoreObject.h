@@ -25,7 +25,7 @@ void DestroySemaphoreObject(SemaphoreData* semaphore);
 // refused.
 bool ReleaseSemaphoreObject(SemaphoreData* semaphore);
 
-// Takes one unit. 0 tests once, kNoTimeLimit waits without limit.
+// Takes one unit. 0 tests once, kWaitWithoutLimit waits without limit.
 WaitAnswer WaitSemaphoreObject(SemaphoreData* semaphore, unsigned int timeoutMs);
 
 }  // namespace ReZididAzi::platform

@@ -24,7 +24,7 @@ using WorkerEntry = unsigned int (*)(void* argument);
 // platform's error code in `error`, when it could not start.
 WorkerPtr StartWorker(WorkerEntry entry, void* argument, unsigned int& error);
 
-// Waits for the worker's end: 0 tests once, kNoTimeLimit waits without
+// Waits for the worker's end: 0 tests once, kWaitWithoutLimit waits without
 // limit. A null worker fails as a missing object does.
 WaitAnswer WaitWorker(Worker* worker, unsigned int timeoutMs);
 

@@ -21,14 +21,14 @@ Result Event::Reset() {
 }
 
 Result Event::Wait() {
-  const platform::WaitAnswer answer = platform::WaitEventObject(mData, platform::kNoTimeLimit);
-  if (answer.result == platform::kWaitSignalled) return Result(OK);
+  const platform::WaitAnswer answer = platform::WaitEventObject(mData, platform::kWaitWithoutLimit);
+  if (detail::IsWaitDone(answer)) return Result(OK);
   return detail::SignalWaitResult(answer, false, RZ_HERE("ReZididAzi::Event::Wait"));
 }
 
 Result Event::Wait_ms(unsigned int timeout) {
   const platform::WaitAnswer answer = platform::WaitEventObject(mData, timeout);
-  if (answer.result == platform::kWaitSignalled) return Result(OK);
+  if (detail::IsWaitDone(answer)) return Result(OK);
   return detail::SignalWaitResult(answer, true, RZ_HERE("ReZididAzi::Event::Wait_ms"));
 }
 

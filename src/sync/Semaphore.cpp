@@ -45,14 +45,15 @@ bool Semaphore::Release() {
 }
 
 Result Semaphore::Wait() {
-  const platform::WaitAnswer answer = platform::WaitSemaphoreObject(mData, platform::kNoTimeLimit);
-  if (answer.result == platform::kWaitSignalled) return Result(OK);
+  const platform::WaitAnswer answer =
+      platform::WaitSemaphoreObject(mData, platform::kWaitWithoutLimit);
+  if (detail::IsWaitDone(answer)) return Result(OK);
   return detail::SignalWaitResult(answer, false, RZ_HERE("ReZididAzi::Semaphore::Wait"));
 }
 
 Result Semaphore::Wait_ms(unsigned int timeout) {
   const platform::WaitAnswer answer = platform::WaitSemaphoreObject(mData, timeout);
-  if (answer.result == platform::kWaitSignalled) return Result(OK);
+  if (detail::IsWaitDone(answer)) return Result(OK);
   return detail::SignalWaitResult(answer, true, RZ_HERE("ReZididAzi::Semaphore::Wait_ms"));
 }
 

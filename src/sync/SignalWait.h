@@ -15,10 +15,10 @@ namespace ReZididAzi::detail {
 // OK when signalled; TIMEOUT (never logged) when a timed wait ran out; any
 // other answer, a timeout of an unlimited wait included, is a failure.
 inline bool IsWaitDone(const platform::WaitAnswer& answer) {
-  return answer.result == platform::kWaitSignalled;
+  return answer.outcome == platform::WaitOutcome::kAcquired;
 }
 inline bool IsWaitTimedOut(const platform::WaitAnswer& answer, bool timed) {
-  return timed && answer.result == platform::kWaitTimedOut;
+  return timed && answer.outcome == platform::WaitOutcome::kTimedOut;
 }
 
 struct WaitFailureText {
@@ -29,8 +29,8 @@ struct WaitFailureText {
 inline WaitFailureText DescribeWaitFailure(const platform::WaitAnswer& answer) {
   WaitFailureText failure{};
   std::snprintf(failure.text, sizeof failure.text,
-                "Unexpected error %u %u when trying to wait for the event", answer.result,
-                answer.error);
+                "Unexpected error %u %u when trying to wait for the event",
+                static_cast<unsigned int>(answer.result), answer.error);
   return failure;
 }
 

@@ -42,7 +42,7 @@ Thread::Thread(const char* name, unsigned int priority, bool enableLogging)
 
 Thread::~Thread() {
   if (mData->threadHandle != nullptr) {
-    platform::WaitWorker(mData->threadHandle.get(), platform::kNoTimeLimit);
+    platform::WaitWorker(mData->threadHandle.get(), platform::kWaitWithoutLimit);
     mData->threadHandle.reset();
   }
   delete mData;
@@ -56,7 +56,7 @@ Result Thread::StartThread() {
   mData->stopping = false;
   if (mData->threadHandle != nullptr) {
     // A body that still runs is waited for, not asked to stop.
-    platform::WaitWorker(mData->threadHandle.get(), platform::kNoTimeLimit);
+    platform::WaitWorker(mData->threadHandle.get(), platform::kWaitWithoutLimit);
     mData->threadHandle.reset();
   }
   if (mData->startedEvent == nullptr) mData->startedEvent.reset(new (std::nothrow) Event(false));
@@ -112,7 +112,7 @@ Result Thread::ThreadFunction() {
 Result Thread::WaitUntilSignaled() {
   if (mData->threadId == 0) return Result(OK);
   const platform::WaitAnswer answer =
-      platform::WaitWorker(mData->threadHandle.get(), platform::kNoTimeLimit);
+      platform::WaitWorker(mData->threadHandle.get(), platform::kWaitWithoutLimit);
   if (detail::IsWaitDone(answer)) return Result(OK);
   return detail::ThreadFail(logger, UNEXPECTED_EXCEPTION,
                             RZ_HERE("ReZididAzi::Thread::WaitUntilSignaled"), "%s",

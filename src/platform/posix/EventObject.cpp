@@ -26,30 +26,30 @@ namespace {
 constexpr unsigned int kMissingObjectError = EINVAL;
 
 WaitAnswer Signalled() {
-  return {kWaitSignalled, 0};
+  return kAcquiredAnswer;
 }
 
 WaitAnswer Missing() {
-  return {kWaitFailed, kMissingObjectError};
+  return WaitAnswer{WaitOutcome::kFailed, -1, kMissingObjectError};
 }
 
 // With the mutex held: waits until signalled or the time is up.
 WaitAnswer AwaitSignal(EventData& event, unsigned int timeoutMs) {
-  if (timeoutMs == kNoTimeLimit) {
+  if (timeoutMs == kWaitWithoutLimit) {
     while (!event.signalled) {
       if (const int error = event.condition.Wait(); error != 0) {
-        return {kWaitFailed, static_cast<unsigned int>(error)};
+        return WaitAnswer{WaitOutcome::kFailed, -1, static_cast<unsigned int>(error)};
       }
     }
     return Signalled();
   }
   if (event.signalled) return Signalled();
-  if (timeoutMs == 0) return {kWaitTimedOut, 0};
+  if (timeoutMs == 0) return kTimedOutAnswer;
   const timespec deadline = MonotonicDeadline(timeoutMs);
   while (!event.signalled) {
     const int error = event.condition.WaitUntil(deadline);
-    if (error == ETIMEDOUT) return event.signalled ? Signalled() : WaitAnswer{kWaitTimedOut, 0};
-    if (error != 0) return {kWaitFailed, static_cast<unsigned int>(error)};
+    if (error == ETIMEDOUT) return event.signalled ? Signalled() : kTimedOutAnswer;
+    if (error != 0) return WaitAnswer{WaitOutcome::kFailed, -1, static_cast<unsigned int>(error)};
   }
   return Signalled();
 }
@@ -94,7 +94,7 @@ WaitAnswer WaitEventObject(EventData* event, unsigned int timeoutMs) {
   if (event == nullptr) return Missing();
   const ConditionHold hold(event->condition);
   const WaitAnswer answer = AwaitSignal(*event, timeoutMs);
-  if (answer.result == kWaitSignalled && !event->manualReset) event->signalled = false;
+  if (answer.outcome == WaitOutcome::kAcquired && !event->manualReset) event->signalled = false;
   return answer;
 }
 

@@ -95,17 +95,17 @@ int SleepWhileEmpty(SemaphoreData& data, const timespec* deadline) {
 }
 
 WaitAnswer Take(SemaphoreData& data, unsigned int timeoutMs) {
-  if (TryTake(*data.word)) return {kWaitSignalled, 0};
-  if (timeoutMs == 0) return {kWaitTimedOut, 0};
+  if (TryTake(*data.word)) return kAcquiredAnswer;
+  if (timeoutMs == 0) return kTimedOutAnswer;
   timespec deadline{};
-  if (timeoutMs != kNoTimeLimit) deadline = MonotonicDeadline(timeoutMs);
-  const timespec* until = timeoutMs != kNoTimeLimit ? &deadline : nullptr;
+  if (timeoutMs != kWaitWithoutLimit) deadline = MonotonicDeadline(timeoutMs);
+  const timespec* until = timeoutMs != kWaitWithoutLimit ? &deadline : nullptr;
   for (;;) {
     const int error = SleepWhileEmpty(data, until);
-    if (TryTake(*data.word)) return {kWaitSignalled, 0};
-    if (error == ETIMEDOUT) return {kWaitTimedOut, 0};
+    if (TryTake(*data.word)) return kAcquiredAnswer;
+    if (error == ETIMEDOUT) return kTimedOutAnswer;
     if (error != 0 && error != EAGAIN && error != EINTR) {
-      return {kWaitFailed, static_cast<unsigned int>(error)};
+      return WaitAnswer{WaitOutcome::kFailed, -1, static_cast<unsigned int>(error)};
     }
   }
 }
@@ -160,7 +160,7 @@ bool ReleaseSemaphoreObject(SemaphoreData* semaphore) {
 }
 
 WaitAnswer WaitSemaphoreObject(SemaphoreData* semaphore, unsigned int timeoutMs) {
-  if (semaphore == nullptr) return {kWaitFailed, kMissingObjectError};
+  if (semaphore == nullptr) return WaitAnswer{WaitOutcome::kFailed, -1, kMissingObjectError};
   return Take(*semaphore, timeoutMs);
 }
 

@@ -62,19 +62,19 @@ constexpr int kNiceOfPriority[kMaximumPriority + 1] = {19, 19, 10, 0, -5, -10, -
 
 // With the mutex held: waits until the worker has ended or the time is up.
 WaitAnswer AwaitEnd(Worker& worker, unsigned int timeoutMs) {
-  if (worker.ended) return {kWaitSignalled, 0};
-  if (timeoutMs == 0) return {kWaitTimedOut, 0};
-  if (timeoutMs == kNoTimeLimit) {
+  if (worker.ended) return kAcquiredAnswer;
+  if (timeoutMs == 0) return kTimedOutAnswer;
+  if (timeoutMs == kWaitWithoutLimit) {
     while (!worker.ended) worker.condition.Wait();
-    return {kWaitSignalled, 0};
+    return kAcquiredAnswer;
   }
   const timespec deadline = MonotonicDeadline(timeoutMs);
   while (!worker.ended) {
     if (worker.condition.WaitUntil(deadline) == ETIMEDOUT && !worker.ended) {
-      return {kWaitTimedOut, 0};
+      return kTimedOutAnswer;
     }
   }
-  return {kWaitSignalled, 0};
+  return kAcquiredAnswer;
 }
 
 int SetPolicy(pid_t tid, int policy) {
@@ -123,7 +123,7 @@ WorkerPtr StartWorker(WorkerEntry entry, void* argument, unsigned int& error) {
 }
 
 WaitAnswer WaitWorker(Worker* worker, unsigned int timeoutMs) {
-  if (worker == nullptr) return {kWaitFailed, kMissingObjectError};
+  if (worker == nullptr) return WaitAnswer{WaitOutcome::kFailed, -1, kMissingObjectError};
   const ConditionHold hold(worker->condition);
   return AwaitEnd(*worker, timeoutMs);
 }
