@@ -21,7 +21,7 @@ bool ConfigurationReader::Open(const std::string& path) {
   Close();
   std::error_code error;
   // A folder opens for reading here but not as a file elsewhere.
-  if (std::filesystem::is_directory(path, error)) return false;
+  if (std::filesystem::is_directory(std::filesystem::u8path(path), error)) return false;
   mFile = std::fopen(path.c_str(), "rb");
   mBuffer.resize(16384);
   mPosition = mLength = 0;

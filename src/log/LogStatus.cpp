@@ -7,14 +7,23 @@
 
 namespace ReZididAzi {
 
+struct detail::LoggerFlags {
+  static bool Configured() {
+    return Logger::sConfigured;
+  }
+  static bool Disabled() {
+    return Logger::sDisabled;
+  }
+};
+
 LogStatus GetLogStatus() {
   LogStatus snapshot;
   const detail::LoggerLock hold;
   if (!hold.IsLocked()) return snapshot;
   snapshot = detail::State().status;
   if (snapshot.libraryFolder.empty()) snapshot.libraryFolder = detail::LibraryFolder();
-  snapshot.loggingOn = Logger::sConfigured;
-  snapshot.loggingDisabled = Logger::sDisabled;
+  snapshot.loggingOn = detail::LoggerFlags::Configured();
+  snapshot.loggingDisabled = detail::LoggerFlags::Disabled();
   snapshot.boundLoggers = Logger::sLoggerCount;
   return snapshot;
 }

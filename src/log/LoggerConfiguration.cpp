@@ -15,13 +15,14 @@
 #include "log/PropertySet.h"
 #include "platform/DebugOutput.h"
 #include "platform/KnownFolders.h"
+#include "platform/LibraryFiles.h"
 
 namespace ReZididAzi {
 namespace {
 
 bool FileExists(const std::string& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::exists(path, error);
+  return !path.empty() && std::filesystem::exists(std::filesystem::u8path(path), error);
 }
 
 // log4cxx keeps whatever configuration it has when it refuses one.
@@ -55,10 +56,11 @@ void ApplyInstallerConfiguration() {
         "Could not determine the application data folder; the installer log is not configured.");
     return;
   }
-  folder += "/Vexlo";
+  folder += platform::kPathSeparator;
+  folder += "Vexlo";
   std::error_code ignored;
-  std::filesystem::create_directory(folder, ignored);
-  const std::string file = folder + "/KmInstallerLib.log";
+  std::filesystem::create_directory(std::filesystem::u8path(folder), ignored);
+  const std::string file = folder + platform::kPathSeparator + "KmInstallerLib.log";
 
   detail::PropertySet properties;
   properties.Put(L"log4j.rootLogger", L"info, Roll");
@@ -109,7 +111,7 @@ bool Logger::InitLogFromFile() {
   }
 
   const std::string folder = detail::LibraryFolder();
-  status.defaultConfigPath = folder.empty() ? "" : folder + detail::kDefaultConfigurationSubpath;
+  status.defaultConfigPath = folder.empty() ? "" : folder + platform::kDefaultConfigurationSubpath;
   status.defaultConfigPresent = FileExists(status.defaultConfigPath);
   if (status.defaultConfigPresent) {
     NoteConfiguration("default file", status.defaultConfigPath);
