@@ -7,7 +7,7 @@
 //   try NAME        test for a unit once, and give it back
 //   release NAME    give one unit
 #include <ReZididAzi/Event.h>
-#include <unistd.h>
+#include <ReZididAzi/Thread.h>
 
 #include <cstdio>
 #include <string>
@@ -28,7 +28,7 @@ void Say(const std::string& line) {
 
 int Take(Semaphore& semaphore) {
   Say(std::string("taken=") + semaphore.Wait().GetCodeString());
-  for (;;) pause();
+  for (;;) ReZididAzi::Thread::Sleep(1000);
 }
 
 int WaitForIt(Semaphore& semaphore) {

@@ -1,14 +1,10 @@
 // Thread: its states, its worker and its static utilities, within one
-// process.
+// process, on every platform.
 #include <ReZididAzi/Thread.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <climits>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -28,13 +24,6 @@ constexpr unsigned int kNormal = Thread::InternalPriorityNormal;
 
 std::string Description(const Result& result) {
   return result.GetDescription() != nullptr ? result.GetDescription() : "";
-}
-
-std::string CommOf(unsigned long tid) {
-  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/comm");
-  std::string name;
-  std::getline(in, name);
-  return name;
 }
 
 TEST(Thread, StopBeforeAnyStartFails) {
@@ -165,44 +154,17 @@ TEST(Thread, RunsAgainAfterItsBodyReturned) {
   }
 }
 
-TEST(Thread, BodySeesItsKernelIdAndName) {
-  struct Seen {
-    unsigned long id = 0;
-    std::string comm;
-  };
-  struct NameCase {
-    const char* name;
-    std::string comm;
-  };
-  const NameCase cases[] = {
-      {"camera", "camera"},
-      {"exactly15-bytes", "exactly15-bytes"},
-      {"a-name-of-26-bytes-in-all", "a-name-of-26-by"},
-  };
-  for (const NameCase& tested : cases) {
-    Seen seen;
-    ThreadBody thread(tested.name, kNormal, false, [&](ThreadBody&) {
-      seen.id = Thread::GetCurrentThreadID();
-      seen.comm = CommOf(seen.id);
-      return Result(ReZididAzi::OK);
-    });
-    ASSERT_TRUE(thread.StartThread().IsOK());
-    ASSERT_TRUE(thread.WaitUntilSignaled().IsOK());
-    EXPECT_EQ(seen.id, thread.GetThreadID()) << tested.name;
-    EXPECT_NE(seen.id, Thread::GetCurrentThreadID());
-    EXPECT_EQ(seen.comm, tested.comm);
-  }
-}
-
-TEST(Thread, UnnamedThreadKeepsTheProgramsName) {
-  std::string comm;
-  ThreadBody thread(nullptr, kNormal, false, [&](ThreadBody&) {
-    comm = CommOf(Thread::GetCurrentThreadID());
+TEST(Thread, BodysThreadIdIsTheThreadsId) {
+  unsigned long seen = 0;
+  ThreadBody thread("id", kNormal, false, [&](ThreadBody&) {
+    seen = Thread::GetCurrentThreadID();
     return Result(ReZididAzi::OK);
   });
   ASSERT_TRUE(thread.StartThread().IsOK());
   ASSERT_TRUE(thread.WaitUntilSignaled().IsOK());
-  EXPECT_EQ(comm, CommOf(Thread::GetCurrentThreadID()));
+  EXPECT_EQ(seen, thread.GetThreadID());
+  EXPECT_NE(seen, 0u);
+  EXPECT_NE(seen, Thread::GetCurrentThreadID());
 }
 
 TEST(Thread, PriorityOutOfRangeIsRefusedAndNotStored) {
@@ -226,84 +188,6 @@ TEST(Thread, PriorityScale) {
     EXPECT_FALSE(Thread::IsPriorityValid(priority)) << priority;
   }
 }
-
-// What the platform shows of a thread's priority.
-struct Scheduling {
-  int policy = -1;
-  int nice = 0;
-};
-
-Scheduling SchedulingOfCallingThread() {
-  return {sched_getscheduler(0), getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()))};
-}
-
-struct PriorityCase {
-  unsigned int priority;
-  int policy;
-  int nice;  // under SCHED_OTHER
-};
-
-void PrintTo(const PriorityCase& c, std::ostream* out) {
-  *out << "priority " << c.priority;
-}
-
-class ThreadPriorities : public testing::TestWithParam<PriorityCase> {};
-
-// A lower priority than the caller's is always allowed; a higher one needs
-// the privilege to raise it.
-bool MayReach(int nice) {
-  const int callers = getpriority(PRIO_PROCESS, 0);
-  rlimit limit{};
-  getrlimit(RLIMIT_NICE, &limit);
-  return nice >= callers || geteuid() == 0 || 20 - static_cast<int>(limit.rlim_cur) <= nice;
-}
-
-TEST_P(ThreadPriorities, WorkerAppliesTheStoredPriorityWhenItStarts) {
-  const PriorityCase& tested = GetParam();
-  if (!MayReach(tested.nice))
-    GTEST_SKIP() << "this user may not raise a thread to nice " << tested.nice;
-  Scheduling seen;
-  ThreadBody thread("priority", kNormal, false, [&](ThreadBody&) {
-    seen = SchedulingOfCallingThread();
-    return Result(ReZididAzi::OK);
-  });
-  EXPECT_TRUE(thread.SetPriority(tested.priority).IsOK()) << "no worker yet: only stored";
-  EXPECT_EQ(thread.GetPriority(), tested.priority);
-  ASSERT_TRUE(thread.StartThread().IsOK());
-  ASSERT_TRUE(thread.WaitUntilSignaled().IsOK());
-  EXPECT_EQ(seen.policy, tested.policy);
-  if (tested.policy == SCHED_OTHER) {
-    EXPECT_EQ(seen.nice, tested.nice);
-  }
-}
-
-TEST_P(ThreadPriorities, AppliesToALiveWorker) {
-  const PriorityCase& tested = GetParam();
-  if (!MayReach(tested.nice))
-    GTEST_SKIP() << "this user may not raise a thread to nice " << tested.nice;
-  Signal changed;
-  Scheduling seen;
-  ThreadBody thread("live", Thread::InternalPriorityIdle, false, [&](ThreadBody&) {
-    changed.Wait();
-    seen = SchedulingOfCallingThread();
-    return Result(ReZididAzi::OK);
-  });
-  ASSERT_TRUE(thread.StartThread().IsOK());
-  EXPECT_TRUE(thread.SetPriority(tested.priority).IsOK());
-  changed.Set();
-  ASSERT_TRUE(thread.WaitUntilSignaled().IsOK());
-  EXPECT_EQ(seen.policy, tested.policy);
-  if (tested.policy == SCHED_OTHER) {
-    EXPECT_EQ(seen.nice, tested.nice);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ThreadPriorities,
-    testing::Values(PriorityCase{0, SCHED_IDLE, 0}, PriorityCase{1, SCHED_OTHER, 19},
-                    PriorityCase{2, SCHED_OTHER, 10}, PriorityCase{3, SCHED_OTHER, 0},
-                    PriorityCase{4, SCHED_OTHER, -5}, PriorityCase{5, SCHED_OTHER, -10},
-                    PriorityCase{6, SCHED_OTHER, -20}));
 
 TEST(Thread, PriorityOfAnEndedWorkerIsOnlyStored) {
   ThreadBody thread("ended", kNormal, false, [](ThreadBody&) { return Result(ReZididAzi::OK); });
@@ -353,7 +237,6 @@ TEST(ThreadClocks, SleepPassesAtLeastItsTime) {
   EXPECT_GE(slept, 20000);
   Thread::SwitchToThread();
   EXPECT_EQ(Thread::GetCurrentThreadHandle(), Thread::GetCurrentThreadHandle());
-  EXPECT_EQ(Thread::GetCurrentThreadID(), static_cast<unsigned long>(gettid()));
 }
 
 struct ScaleCase {

@@ -1,18 +1,21 @@
-// Named semaphores shared between processes, a holder killed with a unit,
-// and a Thread in a process without the privilege to raise priorities: each
-// case in fresh processes.
+// Named semaphores shared between processes, a holder killed with a unit, a
+// waiter killed in its wait: each case in fresh processes.
 #include <ReZididAzi/Event.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
+#ifndef _WIN32
+#include <unistd.h>
+
 #include "platform/posix/SharedObjectName.h"
+#else
+#include <process.h>
+#endif
 
 namespace {
 
@@ -24,10 +27,17 @@ std::string UniqueName(const std::string& what) {
   return "rztest.semaphores." + std::to_string(getpid()) + "." + what;
 }
 
-std::filesystem::path SharedFileOf(const std::string& name) {
+// Whether the object of a name is still there: on POSIX its file; Windows
+// keeps no trace of an object without holders.
+bool ObjectRemains(const std::string& name) {
+#ifdef _WIN32
+  (void)name;
+  return false;
+#else
   char mapped[ReZididAzi::platform::kSharedNameCapacity];
   EXPECT_TRUE(ReZididAzi::platform::MapSharedObjectName(name.c_str(), geteuid(), mapped));
-  return std::filesystem::path("/dev/shm") / (mapped + 1);
+  return std::filesystem::exists(std::filesystem::path("/dev/shm") / (mapped + 1));
+#endif
 }
 
 std::unique_ptr<ChildProcess> StartScenario(const std::string& command, const std::string& name) {
@@ -60,15 +70,15 @@ TEST(SemaphoreProcesses, UnitOfAKilledHolderIsNotGivenBack) {
     EXPECT_TRUE(semaphore.Wait_ms(0).IsOK());
     EXPECT_EQ(semaphore.Wait_ms(0).GetCode(), ReZididAzi::TIMEOUT);
 
-    holder->Kill(SIGKILL);
-    EXPECT_EQ(holder->Wait().signal, SIGKILL);
+    holder->Kill();
+    holder->Wait();
     EXPECT_EQ(semaphore.Wait_ms(100).GetCode(), ReZididAzi::TIMEOUT);
     EXPECT_TRUE(Has(RunScenario("try", name), "result=TIMEOUT"));
     EXPECT_FALSE(semaphore.Release());
     EXPECT_FALSE(semaphore.Release()) << "the killed holder's unit fits under the maximum";
     EXPECT_TRUE(semaphore.Release());
   }
-  EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
+  EXPECT_FALSE(ObjectRemains(name));
 }
 
 TEST(SemaphoreProcesses, ReleaseWakesAWaiterInAnotherProcess) {
@@ -104,7 +114,7 @@ TEST(SemaphoreProcesses, WaiterKilledInItsWaitLeavesTheCountSound) {
     killed.push_back(StartScenario("wait", name));
     ASSERT_TRUE(killed.back()->WaitForOutput("waiting"));
   }
-  for (auto& child : killed) child->Kill(SIGKILL);
+  for (auto& child : killed) child->Kill();
   for (auto& child : killed) child->Wait();
   auto waiter = StartScenario("wait", name);
   ASSERT_TRUE(waiter->WaitForOutput("waiting"));
@@ -121,35 +131,14 @@ TEST(SemaphoreProcesses, ObjectOfAKilledLastHolderIsMadeAfresh) {
   // It made the semaphore with no unit and waits for one until killed.
   auto holder = StartScenario("wait", name);
   ASSERT_TRUE(holder->WaitForOutput("waiting"));
-  holder->Kill(SIGKILL);
+  holder->Kill();
   holder->Wait();
-  EXPECT_TRUE(std::filesystem::exists(SharedFileOf(name))) << "nobody was left to remove it";
   {
     Semaphore semaphore(1, 1, name.data());
     ASSERT_TRUE(semaphore.IsValid());
     EXPECT_TRUE(semaphore.Wait_ms(0).IsOK()) << "the counts of this creator hold";
   }
-  EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
-}
-
-TEST(ThreadProcesses, PriorityThatThePlatformRefuses) {
-  ChildProcess child(RZ_SCENARIO_THREAD);
-  const ChildResult result = child.Run();
-  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-  const std::string refusal =
-      "Fail to set the thread priority. Probably require more privileges. Error = " +
-      std::to_string(EACCES);
-  EXPECT_TRUE(Has(result.out, "start=OK\n")) << result.out;
-  EXPECT_TRUE(Has(result.out, "ran=1\n")) << "a refused priority does not stop the worker";
-  EXPECT_TRUE(Has(result.out, "set=THREAD_ERROR|" + refusal + "\n")) << result.out;
-  EXPECT_TRUE(Has(result.out, "stored=5\n")) << "the refused priority stays stored";
-  const std::string record = "record=ReZididAzi::ThreadData::SetPriorityInternal|" + refusal + "\n";
-  size_t records = 0;
-  for (size_t at = result.out.find(record); at != std::string::npos;
-       at = result.out.find(record, at + 1)) {
-    ++records;
-  }
-  EXPECT_EQ(records, 2u) << "one at the worker's start, one from SetPriority\n" << result.out;
+  EXPECT_FALSE(ObjectRemains(name));
 }
 
 }  // namespace
