@@ -183,7 +183,13 @@ TEST(Semaphore, NotValidOneFailsEveryOperationWithARecord) {
   ASSERT_FALSE(semaphore.IsValid());
   EXPECT_TRUE(semaphore.Release());
   const rztest::RecordingSink sink;
-  const std::string message = "Unexpected error 4294967295 " + std::to_string(EINVAL) +
+  // What the platform answers for a wait on no object.
+#ifdef _WIN32
+  const int missingObject = 6;  // ERROR_INVALID_HANDLE
+#else
+  const int missingObject = EINVAL;
+#endif
+  const std::string message = "Unexpected error 4294967295 " + std::to_string(missingObject) +
                               " when trying to wait for the event";
   for (const bool timed : {false, true}) {
     const Result result = timed ? semaphore.Wait_ms(10) : semaphore.Wait();

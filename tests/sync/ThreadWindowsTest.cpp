@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "RecordingSink.h"
 #include "Signal.h"
 #include "ThreadBody.h"
 
@@ -98,6 +99,27 @@ TEST(ThreadWindows, UnnamedThreadIsAnnouncedToo) {
   ASSERT_TRUE(thread.StartThread().IsOK());
   ASSERT_TRUE(thread.WaitUntilSignaled().IsOK());
   EXPECT_TRUE(thread.GetExitCode().IsOK());
+}
+
+// Windows refuses no step of the scale to a user; a stored value beyond it
+// is what it refuses, at the worker's start, and the body runs all the same.
+TEST(ThreadWindows, PriorityBeyondTheScaleIsRefusedAtTheStart) {
+  const rztest::RecordingSink sink;
+  bool ran = false;
+  ThreadBody thread("beyond", 9, true, [&](ThreadBody&) {
+    ran = true;
+    return Result(ReZididAzi::OK);
+  });
+  ASSERT_TRUE(thread.StartThread().IsOK());
+  ASSERT_TRUE(thread.WaitUntilSignaled().IsOK());
+  EXPECT_TRUE(ran);
+  const std::string refusal =
+      "Fail to set the thread priority. Probably require more privileges. Error = " +
+      std::to_string(ERROR_INVALID_PARAMETER);
+  const std::vector<rztest::LogRecord> records = sink.WithMessage(refusal);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].function, "ReZididAzi::ThreadData::SetPriorityInternal");
+  EXPECT_EQ(records[0].level, ReZididAzi::PRIORITY_ERROR);
 }
 
 }  // namespace
