@@ -24,6 +24,8 @@ constexpr Command kCommands[] = {
      rztool::RunDoctor},
     {"log", "log CATEGORY LEVEL MSG", "one record through a Logger (LEVEL: ERROR, WARN, INFO)",
      rztool::RunLog},
+    {"threads", "threads [PRIORITY]", "a worker's id, priority and exit code; a timer's lateness",
+     rztool::RunThreads},
 };
 
 void PrintUsage(std::FILE* to) {
