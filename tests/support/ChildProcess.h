@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "EnvironmentVariable.h"
+
 namespace rztest {
 
 struct ChildResult {
@@ -27,14 +29,6 @@ struct ChildResult {
   std::string out;    // standard output
   std::string err;    // standard error
 };
-
-// Sets or removes a variable of this process.
-inline void SetEnv(const std::string& name, const std::string& value) {
-  setenv(name.c_str(), value.c_str(), 1);
-}
-inline void UnsetEnv(const std::string& name) {
-  unsetenv(name.c_str());
-}
 
 // Environment changes for the child: a value sets a variable, nullopt-like
 // empty marker kUnset removes it.

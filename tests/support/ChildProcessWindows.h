@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "EnvironmentVariable.h"
+
 namespace rztest {
 
 struct ChildResult {
@@ -26,14 +28,6 @@ struct ChildResult {
 };
 
 inline const char* const kUnset = "\x01unset";
-
-// Sets or removes a variable of this process, as setenv and unsetenv do.
-inline void SetEnv(const std::string& name, const std::string& value) {
-  _putenv_s(name.c_str(), value.c_str());
-}
-inline void UnsetEnv(const std::string& name) {
-  _putenv_s(name.c_str(), "");
-}
 
 inline std::wstring Widen(const std::string& text) {
   if (text.empty()) return {};
