@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/FileOpen.h"
+
 namespace ReZididAzi::detail {
 namespace {
 
@@ -22,7 +24,7 @@ bool ConfigurationReader::Open(const std::string& path) {
   std::error_code error;
   // A folder opens for reading here but not as a file elsewhere.
   if (std::filesystem::is_directory(std::filesystem::u8path(path), error)) return false;
-  mFile = std::fopen(path.c_str(), "rb");
+  mFile = platform::OpenForReading(path);
   mBuffer.resize(16384);
   mPosition = mLength = 0;
   return mFile != nullptr;

@@ -4,7 +4,6 @@
 #include <ReZididAzi/String.h>
 #include <ReZididAzi/StringUtils.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "log/LoggerState.h"
 #include "log/PropertySet.h"
 #include "platform/DebugOutput.h"
+#include "platform/Environment.h"
 #include "platform/KnownFolders.h"
 #include "platform/LibraryFiles.h"
 
@@ -100,9 +100,9 @@ bool Logger::InitLogFromFile() {
   status.propertyCount = 0;
   status.configureError.clear();
 
-  const char* const variable = std::getenv("QV_LOG_CONFIG");
-  status.qvLogConfigSet = variable != nullptr;
-  status.qvLogConfigValue = variable != nullptr ? variable : "";
+  std::string variable;
+  status.qvLogConfigSet = platform::ReadEnvironmentVariable("QV_LOG_CONFIG", variable);
+  status.qvLogConfigValue = variable;
   status.qvLogConfigPresent = FileExists(status.qvLogConfigValue);
   if (status.qvLogConfigPresent) {
     NoteConfiguration("QV_LOG_CONFIG", status.qvLogConfigValue);

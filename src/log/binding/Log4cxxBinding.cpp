@@ -26,7 +26,7 @@ void CopyError(const log4cxx::helpers::Exception& exception, char* error, std::s
   error[length] = '\0';
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
+[[maybe_unused]] void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
   } else if (c < 0x800) {
@@ -47,7 +47,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 // log4cxx on this platform takes UTF-8. Wide text is UTF-32 here (UTF-16
 // where wchar_t is 16 bits); surrogates that pair up are joined, anything
 // that is not a scalar value becomes U+FFFD.
-std::string ToUtf8(const wchar_t* text) {
+[[maybe_unused]] std::string ToUtf8(const wchar_t* text) {
   std::string out;
   if (text == nullptr) return out;
   for (const wchar_t* p = text; *p != 0; ++p) {
@@ -99,7 +99,15 @@ bool Error(const log4cxx::Logger* logger, const char* message, char* error, std:
 bool Configure(const wchar_t* const* keys, const wchar_t* const* values, std::size_t count,
                char* error, std::size_t errorSize) {
   log4cxx::helpers::Properties properties;
-  for (std::size_t i = 0; i < count; ++i) properties.put(ToUtf8(keys[i]), ToUtf8(values[i]));
+  for (std::size_t i = 0; i < count; ++i) {
+    // A log4cxx whose text is wide (as Windows builds often are) takes the
+    // pairs as they stand.
+#if LOG4CXX_LOGCHAR_IS_WCHAR
+    properties.put(keys[i], values[i]);
+#else
+    properties.put(ToUtf8(keys[i]), ToUtf8(values[i]));
+#endif
+  }
   try {
     log4cxx::PropertyConfigurator::configure(properties);
     return true;
