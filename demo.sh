@@ -1,51 +1,132 @@
 #!/usr/bin/env bash
-# Builds the library, installs it into build/stage, builds rztool against the
-# installed package, and runs the showcase.
+# Builds the library alone, installs it into build/stage, builds and installs
+# rztool against that install, and runs the showcase: each command is shown
+# as a shell reads it, after one line saying what it shows. The build's
+# output goes to build/demo.log (its end is shown when the build fails).
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 rz_ensure_packages
 
 stage=$PWD/build/stage
-rz_configure build/plain -DREZIDIDAZI_WERROR=ON
-cmake --build build/plain -j "$(nproc)"
-cmake --install build/plain --prefix "$stage" >/dev/null
-cmake -S tools/rztool -B build/demo-rztool -G Ninja -DCMAKE_PREFIX_PATH="$stage" \
-  -DCMAKE_INSTALL_RPATH="$stage/lib" -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON >/dev/null
-cmake --build build/demo-rztool
-rztool=build/demo-rztool/rztool
+log=$PWD/build/demo.log
+rztool=build/stage/bin/rztool
 
-show() {
-  echo
-  echo "\$ rztool $*"
-  "$rztool" "$@"
+# The library without tests, benchmarks or the in-tree rztool, then rztool
+# on its own against the installed package, as a user's program would be.
+build() {
+  mkdir -p build
+  : >"$log"
+  echo "building the library and rztool into build/stage (output in build/demo.log)"
+  if ! {
+    rz_configure build/demo -DREZIDIDAZI_WERROR=ON -DREZIDIDAZI_TESTS=OFF \
+      -DREZIDIDAZI_BENCH=OFF -DREZIDIDAZI_TOOLS=OFF &&
+      cmake --build build/demo &&
+      cmake --install build/demo --prefix "$stage" &&
+      cmake -S tools/rztool -B build/demo-rztool -G Ninja -DCMAKE_PREFIX_PATH="$stage" &&
+      cmake --build build/demo-rztool &&
+      cmake --install build/demo-rztool --prefix "$stage"
+  } >>"$log" 2>&1; then
+    echo "the build failed; the end of build/demo.log:"
+    tail -n 40 "$log"
+    exit 1
+  fi
 }
 
-echo "ReZididAzi installed in $stage"
-show --help
-show result 0x1E
-show result 259
-show result 0x10003
-show split "a,,b" ","
-show split "aaa" "aa"
-HOME_DIR='C:\u' show env '$(HOME_DIR)/x and ${HOME_DIR}'
-show os $$
+# quote WORD: the word as a shell reads it back, single-quoted when needed.
+quote() {
+  local word=$1
+  if [[ $word =~ ^[A-Za-z0-9_./:=@%+,-]+$ ]]; then
+    printf '%s' "$word"
+  else
+    printf "'%s'" "${word//\'/\'\\\'\'}"
+  fi
+}
 
-# Logging: off without a configuration file; on through the sample one, whose
-# file appender writes below $(RZ_LOG_DIR).
-show doctor
+# step TEXT: the line before a step, saying what it shows.
+step() {
+  echo
+  echo "# $*"
+}
+
+# show [NAME=VALUE...] COMMAND [ARGS...]: prints the command with its
+# environment assignments, quoted, then runs it. A non-zero exit is shown,
+# not fatal: some steps show a refusal or a diagnosis.
+show() {
+  local assignments=()
+  while [[ $# -gt 0 && $1 =~ ^[A-Za-z_][A-Za-z0-9_]*= ]]; do
+    assignments+=("$1")
+    shift
+  done
+  local line='$' word
+  for word in "${assignments[@]}"; do line+=" ${word%%=*}=$(quote "${word#*=}")"; done
+  for word in "$@"; do line+=" $(quote "$word")"; done
+  echo "$line"
+  local rc=0
+  env "${assignments[@]}" "$@" 2>&1 || rc=$?
+  [ $rc -eq 0 ] || echo "(exit status $rc)"
+}
+
+build
+echo "ReZididAzi installed in build/stage; rztool runs from there without LD_LIBRARY_PATH"
+
+step "the subcommands, and the version of the library rztool was built with"
+show "$rztool" --help
+show "$rztool" --version
+
+step "a code reads back through Result: 0x1E is TIMEOUT; leading zeros stay decimal"
+show "$rztool" result 0x1E
+show "$rztool" result 030
+
+step "259 is the platform's pending code, reported as 0xFFFF"
+show "$rztool" result 259
+
+step "bits above the low 16 are masked off"
+show "$rztool" result 0x10003
+
+step "a wrong call says why, shows the usage and exits 2"
+show "$rztool" result 4294967296
+
+step "splitting: empty tokens are kept, a separator is matched left to right"
+show "$rztool" split "a,,b" ","
+show "$rztool" split "aaa" "aa"
+
+step "environment references: \$(NAME) and \${NAME} both expand"
+show HOME_DIR='C:\u' "$rztool" env '$(HOME_DIR)/x and ${HOME_DIR}'
+
+step "what the library knows of the computer, and whether this shell runs"
+show "$rztool" os $$
+
+step "a worker below normal priority: its id, its exit code (its body's result); a timer's lateness"
+show "$rztool" threads 2
+
+logs=$(mktemp -d /tmp/rzdemo.XXXXXX)
+trap 'rm -rf "$logs"' EXIT
 sample=$stage/share/ReZididAzi/sample.logcfg
-logs=$(mktemp -d)
-rztool=$(realpath "$rztool")
-(
-  cd "$logs"
-  export QV_LOG_CONFIG=$sample RZ_LOG_DIR=$logs
-  show doctor
-  show log Demo INFO "camera 1 connected"
-  show log Demo.Stream WARN "frame 42: 3 packets resent"
-  show log Demo.Stream ERROR "stream stopped: 100% of the buffers are full"
-)
-echo
-echo "\$ cat \$RZ_LOG_DIR/ReZididAzi.log"
-cat "$logs/ReZididAzi.log"
-rm -rf "$logs"
+
+step "without a configuration file logging is off, and doctor says why"
+show "$rztool" doctor
+
+step "the installed sample configuration: console and a file below \$(RZ_LOG_DIR)"
+show QV_LOG_CONFIG="$sample" RZ_LOG_DIR="$logs" "$rztool" doctor
+
+broken=$logs/broken.logcfg
+cat >"$broken" <<'CONFIG'
+log4j.rootLogger=INFO, console
+log4j.appender.console=org.apache.log4j.ConsolAppender
+log4j.appender.console.layout=org.apache.log4j.PatternLayout
+log4j.appender.console.layout.ConversionPattern=%-5p #%c %m%n
+CONFIG
+step "a configuration with two mistakes: a misspelt appender class, and a # that cuts a pattern short"
+show cat "$broken"
+show QV_LOG_CONFIG="$broken" "$rztool" doctor
+
+step "records through a Logger, on the console and in the file the sample configures"
+show QV_LOG_CONFIG="$sample" RZ_LOG_DIR="$logs" "$rztool" log Demo INFO "camera 1 connected"
+show QV_LOG_CONFIG="$sample" RZ_LOG_DIR="$logs" "$rztool" log Demo.Stream WARN \
+  "frame 42: 3 packets resent"
+show QV_LOG_CONFIG="$sample" RZ_LOG_DIR="$logs" "$rztool" log Demo.Stream ERROR \
+  "stream stopped: 100% of the buffers are full"
+
+step "the same records in the file, after the start's own lines"
+show grep Demo "$logs/ReZididAzi.log"

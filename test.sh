@@ -90,7 +90,9 @@ for build in "${builds[@]}"; do
   # The sanitizer builds use clang, so that both compilers build warning-free.
   asan) run_build asan "" -DREZIDIDAZI_SANITIZE=address -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_COMPILER=clang || failed+=(asan) ;;
-  tsan) run_build tsan concurrency -DREZIDIDAZI_SANITIZE=thread -DREZIDIDAZI_BENCH=OFF \
+  # The ThreadSanitizer build runs the concurrency suites, and checks its
+  # export list as every build does.
+  tsan) run_build tsan 'concurrency|exports' -DREZIDIDAZI_SANITIZE=thread -DREZIDIDAZI_BENCH=OFF \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang || failed+=(tsan) ;;
   windows) run_windows_build || failed+=(windows) ;;
   *) echo "unknown build: $build (format, plain, asan, tsan, windows)" >&2; exit 2 ;;

@@ -73,6 +73,36 @@ void Log4cxxDisabledLevel(benchmark::State& state) {
 }
 BENCHMARK(Log4cxxDisabledLevel);
 
+// Chatty records switched off: INFO records on a bound logger while the root
+// level is WARN, against log4cxx's own level test on the same logger.
+void RootAtWarn(const benchmark::State&) {
+  log4cxx::Logger::getRootLogger()->setLevel(log4cxx::Level::getWarn());
+}
+
+void RootAtInfo(const benchmark::State&) {
+  log4cxx::Logger::getRootLogger()->setLevel(log4cxx::Level::getInfo());
+}
+
+void LoggerLogBelowLevel(benchmark::State& state) {
+  const Logger logger("Bench.Chatty", CONFIG_FROM_FILE);
+  int i = 0;
+  for (auto _ : state) {
+    logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Bench::LoggerLogBelowLevel", "record %d of %s",
+               ++i, "the benchmark");
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(LoggerLogBelowLevel)->Setup(RootAtWarn)->Teardown(RootAtInfo);
+
+void Log4cxxIsEnabledForBelowLevel(benchmark::State& state) {
+  const log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("Bench.Chatty");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(logger->isEnabledFor(log4cxx::Level::getInfo()));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(Log4cxxIsEnabledForBelowLevel)->Setup(RootAtWarn)->Teardown(RootAtInfo);
+
 void LoggerConstructTemporary(benchmark::State& state) {
   const Logger keep("ReZididAzi", CONFIG_FROM_FILE);
   for (auto _ : state) {

@@ -17,8 +17,11 @@ install(FILES ${PROJECT_BINARY_DIR}/ReZididAziConfig.cmake
               ${PROJECT_BINARY_DIR}/ReZididAziConfigVersion.cmake
         DESTINATION ${REZIDIDAZI_CMAKE_DIR})
 
-# The .pc file finds its prefix from where it is installed, so the staged and
-# temporary installs work as well as the final one.
-file(RELATIVE_PATH REZIDIDAZI_PC_TO_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
-configure_file(cmake/ReZididAzi.pc.in ${PROJECT_BINARY_DIR}/ReZididAzi.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/ReZididAzi.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# The .pc file is written at install time, when the real prefix is known.
+install(CODE "
+  set(PC_TEMPLATE \"${PROJECT_SOURCE_DIR}/cmake/ReZididAzi.pc.in\")
+  set(PC_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
+  set(PC_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
+  set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/WritePkgConfig.cmake\")
+")

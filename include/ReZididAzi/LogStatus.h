@@ -5,8 +5,51 @@
 #include <ReZididAzi/Export.h>
 
 #include <string>
+#include <vector>
 
 namespace ReZididAzi {
+
+// Something in a configuration file that log4cxx does not read as its
+// writer most likely meant, or that log4cxx did not act on.
+enum class LogFindingKind {
+  // A $(NAME) or ${NAME} in a value expanded to nothing; `text` is NAME.
+  EmptyReference,
+  // A key begins or ends with a blank, which log4cxx keeps.
+  BlankInKey,
+  // A key does not begin with "log4j.", so log4cxx ignores it.
+  KeyOutsideLog4j,
+  // A '#' ended the line early; `text` is what it dropped, '#' included.
+  CutByComment,
+  // A line with text but no key=value pair; `text` says what is missing.
+  LineIgnored,
+  // rootLogger names an appender that log4cxx did not create; `text` is
+  // the appender's name.
+  AppenderNotCreated,
+  // A configuration file exists but cannot be read; `text` is the reason.
+  FileUnreadable,
+};
+
+struct LogFinding {
+  LogFindingKind kind;
+  // The file the finding is about (UTF-8).
+  std::string file;
+  // Its line, from 1; 0 when the finding is about no single line.
+  unsigned int line = 0;
+  // The key as the file gives it; empty when there is none.
+  std::string key;
+  std::string text;
+};
+
+// One appender of the root logger, as log4cxx reports it.
+struct LogAppenderStatus {
+  std::string name;
+  // log4cxx's class name, such as "FileAppender".
+  std::string className;
+  // For a file appender: its file, and whether the file's folder can be
+  // written to now. Empty and false for other appenders.
+  std::string file;
+  bool folderWritable = false;
+};
 
 // The outcome of the last start sequence of the process and of the last
 // configuration applied, for diagnostics. Paths are UTF-8.
@@ -42,10 +85,24 @@ struct LogStatus {
   // The default configuration file, and whether it exists.
   std::string defaultConfigPath;
   bool defaultConfigPresent = false;
+  // Why the file of QV_LOG_CONFIG, or the default file, exists but could not
+  // be read (the system's text, such as "Permission denied"); empty when it
+  // was read or is missing.
+  std::string qvLogConfigError;
+  std::string defaultConfigError;
   // The number of distinct properties that the configuration gave log4cxx.
   unsigned int propertyCount = 0;
+  // What the configuration file showed and what log4cxx did not act on.
+  // Filled also while log4cxx is not loaded, from the file that would be
+  // used, so that a configuration can be checked before log4cxx is there.
+  std::vector<LogFinding> findings;
   // log4cxx's text when it refused the configuration; empty otherwise.
   std::string configureError;
+  // After a configuration was applied, log4cxx's own answer: the root
+  // logger's level name ("INFO", ...) and its appenders in order.
+  // rootLevel is empty while nothing was asked.
+  std::string rootLevel;
+  std::vector<LogAppenderStatus> rootAppenders;
 
   // The system line of the last successful start; empty before one.
   std::string systemLine;
@@ -60,6 +117,10 @@ struct LogStatus {
 // A snapshot of the logging state. Does not start logging itself: construct
 // a Logger first to see the outcome of the start sequence.
 REZIDIDAZI_API LogStatus GetLogStatus();
+
+// The level in force for a category (its own, or the one it inherits), as
+// log4cxx names it; empty while logging is off.
+REZIDIDAZI_API std::string GetLogLevelName(const char* category);
 
 }  // namespace ReZididAzi
 

@@ -106,53 +106,56 @@ enum ResultCode : unsigned int {
 // holds at most 1023 characters; longer text is cut.
 class REZIDIDAZI_API Result {
  public:
+  // The members without description are declared inline here and defined
+  // below, so that they stay out of the export list in every build type.
+
   // NOT_INITIALIZED, so an operation that forgets its outcome reports failure.
-  Result();
-  Result(unsigned int code);  // NOLINT: results are built from codes freely
-  Result(unsigned int code, unsigned int osCode);
+  inline Result();
+  inline Result(unsigned int code);  // NOLINT: results are built from codes freely
+  inline Result(unsigned int code, unsigned int osCode);
   Result(unsigned int code, const char* format, ...) REZIDIDAZI_PRINTF(3, 4);
   Result(unsigned int code, unsigned int osCode, const char* format, ...) REZIDIDAZI_PRINTF(4, 5);
-  Result(const Result& other);
-  // Stores DELETED_RESULT, so a dangling reference reads as a failure.
-  ~Result();
+  inline Result(const Result& other);
+  // Releases the description and stores DELETED_RESULT. An optimising
+  // compiler drops that store (nothing may read a destroyed object), so it
+  // is no way to recognise a dangling reference.
+  inline ~Result();
 
   // Copies the description (or drops this one when the source has none), then
   // stores the source's reported code and its OS code.
-  Result& operator=(const Result& other);
+  inline Result& operator=(const Result& other);
   // Takes the other result unless this one is a failure and the other a
   // success: a failure is never overwritten by a success.
-  const Result& operator|=(const Result& other);
+  inline const Result& operator|=(const Result& other);
 
-  // Declared inline where they are first used, so that a Windows program
-  // never references them as imported from the DLL.
   inline unsigned int GetCode() const;
-  unsigned int GetOSCode() const;
+  inline unsigned int GetOSCode() const;
   // The description, or null when there is none.
-  const char* GetDescription() const;
+  inline const char* GetDescription() const;
   // The code's table name, or "Unknown result code". Never null, static text.
   const char* GetCodeString() const;
   static const char* GetCodeString(unsigned int code);
   // The code's name, not the description.
   operator const char*() const;
 
-  bool IsOK() const;
+  inline bool IsOK() const;
   inline bool IsSuccess() const;
-  bool IsFailure() const;
-  bool IsPending() const;
-  static bool IsOK(unsigned int code);
-  static bool IsSuccess(unsigned int code);
-  static bool IsFailure(unsigned int code);
-  static bool IsPending(unsigned int code);
+  inline bool IsFailure() const;
+  inline bool IsPending() const;
+  static inline bool IsOK(unsigned int code);
+  static inline bool IsSuccess(unsigned int code);
+  static inline bool IsFailure(unsigned int code);
+  static inline bool IsPending(unsigned int code);
 
   // This object's stored code against the other's reported code.
-  bool operator==(const Result& other) const;
-  bool operator!=(const Result& other) const;
+  inline bool operator==(const Result& other) const;
+  inline bool operator!=(const Result& other) const;
   // The low 16 bits of the stored code against the value; 259 is not mapped.
-  bool operator==(unsigned int code) const;
-  bool operator!=(unsigned int code) const;
+  inline bool operator==(unsigned int code) const;
+  inline bool operator!=(unsigned int code) const;
 
-  void SetCode(unsigned int code);
-  void SetOSCode(unsigned int osCode);
+  inline void SetCode(unsigned int code);
+  inline void SetOSCode(unsigned int osCode);
   void SetDescription(const char* format, ...) REZIDIDAZI_PRINTF(2, 3);
   void Set(unsigned int code, const char* format, ...) REZIDIDAZI_PRINTF(3, 4);
 

@@ -2,11 +2,15 @@
 #ifndef REZIDIDAZI_SRC_LOG_CONFIGURATIONREADER_H
 #define REZIDIDAZI_SRC_LOG_CONFIGURATIONREADER_H
 
+#include <ReZididAzi/LogStatus.h>
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "log/PropertySet.h"
 
 namespace ReZididAzi::detail {
 
@@ -25,8 +29,12 @@ class ConfigurationReader {
   ConfigurationReader(const ConfigurationReader&) = delete;
   ConfigurationReader& operator=(const ConfigurationReader&) = delete;
 
-  // Opens a file for reading; false when it cannot be opened or is a folder.
+  // Opens a file for reading; false when it cannot be opened or is a folder,
+  // with the system's reason in OpenError().
   bool Open(const std::string& path);
+  const std::string& OpenError() const {
+    return mOpenError;
+  }
   // The next piece; false at the end of the file.
   bool ReadPiece(std::wstring& piece);
   void Close();
@@ -41,6 +49,7 @@ class ConfigurationReader {
   std::vector<unsigned char> mBuffer;
   std::size_t mPosition = 0;
   std::size_t mLength = 0;
+  std::string mOpenError;
 };
 
 // One piece's key and value. The walk ends at a line feed, a carriage
@@ -49,6 +58,32 @@ class ConfigurationReader {
 // value again at its first character, overwriting without shortening. False
 // when the key or the value is empty (a line without '=' has no value).
 bool ParseConfigurationLine(std::wstring_view piece, std::wstring& key, std::wstring& value);
+
+// Notes what one piece, at `line` of `file`, holds that log4cxx will not
+// read as meant: a '#' that cut it short, text without a key=value pair,
+// blanks around its key, a key outside "log4j.", and each $(NAME) or
+// ${NAME} of its value that expands to nothing.
+void DiagnoseConfigurationLine(std::wstring_view piece, const std::string& file, unsigned int line,
+                               std::vector<LogFinding>& findings);
+
+// Reads a whole configuration file: each pair, its value expanded, into
+// `properties`, and what the lines show into `findings`. False when the
+// file cannot be opened, with the system's reason in `error`.
+bool ReadConfigurationFile(const std::string& path, PropertySet& properties,
+                           std::vector<LogFinding>& findings, std::string& error);
+
+// The appender names that a rootLogger value lists after its level, blanks
+// around each removed, empty names left out.
+std::vector<std::wstring> RootAppenderNames(std::wstring_view value);
+
+// The rootLogger value of a property set ("log4j.rootLogger", else the
+// older "log4j.rootCategory"); null when there is none.
+const std::wstring* FindRootLoggerValue(const PropertySet& properties);
+
+// Gives every file and console appender of the set an Encoding of UTF-8,
+// unless the set names one for it: the library's text is UTF-8, and
+// log4cxx would otherwise write through the C locale.
+void DefaultAppendersToUtf8(PropertySet& properties);
 
 }  // namespace ReZididAzi::detail
 

@@ -13,7 +13,7 @@ class Logger;
 
 namespace ReZididAzi::detail {
 
-inline constexpr unsigned int kLog4cxxApiVersion = 1;
+inline constexpr unsigned int kLog4cxxApiVersion = 2;
 
 // The binding module's one export.
 inline constexpr const char kBindingEntryName[] = "ReZididAziLog4cxxApi";
@@ -44,6 +44,19 @@ struct Log4cxxApi {
   // An address inside log4cxx as the binding resolved it, so that the library
   // can check that the binding uses the copy that it loaded.
   const void* log4cxxAnchor;
+
+  // Version 2: what log4cxx made of a configuration.
+
+  // The root logger's level, then each of its appenders in order: name,
+  // class name and, for a file appender, its file (null otherwise). Texts
+  // are UTF-8 and live for the call only.
+  bool (*describeRoot)(void* context, void (*onLevel)(void* context, const char* level),
+                       void (*onAppender)(void* context, const char* name, const char* className,
+                                          const char* file),
+                       char* error, std::size_t errorSize);
+  // The name of the logger's effective level (its own or inherited), cut
+  // to fit `out` of `outSize` bytes and NUL-terminated.
+  bool (*effectiveLevel)(const log4cxx::Logger* logger, char* out, std::size_t outSize);
 };
 
 // The type of the binding module's entry.

@@ -2,6 +2,7 @@
 #include <ReZididAzi/Logger.h>
 
 #include "log/LibraryModule.h"
+#include "log/LogDiagnosis.h"
 #include "log/LoggerLock.h"
 #include "log/LoggerState.h"
 
@@ -14,18 +15,37 @@ struct detail::LoggerFlags {
   static bool Disabled() {
     return Logger::sDisabled;
   }
+  static bool ImportsLoaded() {
+    return Logger::sImportsLoaded;
+  }
+  static log4cxx::Logger* Bound(const Logger& logger) {
+    return logger.mLogger;
+  }
 };
 
 LogStatus GetLogStatus() {
   LogStatus snapshot;
   const detail::LoggerLock hold;
   if (!hold.IsLocked()) return snapshot;
+  // Without log4cxx the start never reached the configuration; the rows
+  // still show what it would use.
+  if (!detail::LoggerFlags::ImportsLoaded()) detail::ExamineUnappliedConfiguration(detail::State().status);
   snapshot = detail::State().status;
   if (snapshot.libraryFolder.empty()) snapshot.libraryFolder = detail::LibraryFolder();
   snapshot.loggingOn = detail::LoggerFlags::Configured();
   snapshot.loggingDisabled = detail::LoggerFlags::Disabled();
   snapshot.boundLoggers = Logger::sLoggerCount;
   return snapshot;
+}
+
+std::string GetLogLevelName(const char* category) {
+  const Logger logger(category != nullptr ? category : "", CONFIG_FROM_FILE);
+  const detail::LoggerLock hold;
+  log4cxx::Logger* const bound = detail::LoggerFlags::Bound(logger);
+  if (!hold.IsLocked() || bound == nullptr || detail::Api() == nullptr) return "";
+  char name[64] = {};
+  if (!detail::Api()->effectiveLevel(bound, name, sizeof name)) return "";
+  return name;
 }
 
 }  // namespace ReZididAzi

@@ -95,6 +95,9 @@ bool Logger::IsPriorityEnabled(PriorityLevel level) const {
 void Logger::Log(PriorityLevel level, const char* file, unsigned int line, const char* function,
                  const char* format, ...) const {
   if (mLogger == nullptr) return;
+  // A record that log4cxx would drop and no sink would receive is not even
+  // formatted: the common case of chatty records switched off.
+  if (!detail::SinksMayReceive() && !IsPriorityEnabled(level)) return;
   Message message;
   va_list args;
   va_start(args, format);

@@ -9,6 +9,7 @@
 
 #include "log/ConfigurationReader.h"
 #include "log/LibraryModule.h"
+#include "log/LogDiagnosis.h"
 #include "log/LoggerLock.h"
 #include "log/LoggerState.h"
 #include "log/PropertySet.h"
@@ -20,22 +21,25 @@
 namespace ReZididAzi {
 namespace {
 
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::exists(std::filesystem::u8path(path), error);
-}
-
 // log4cxx keeps whatever configuration it has when it refuses one.
-void Apply(const detail::PropertySet& properties) {
+void Apply(detail::PropertySet properties) {
   LogStatus& status = detail::State().status;
   status.propertyCount = static_cast<unsigned int>(properties.Size());
   status.configureError.clear();
+  detail::DefaultAppendersToUtf8(properties);
   std::string error;
-  if (detail::State().imports.Configure(properties, error) ==
-      detail::Log4cxxImports::ConfigureOutcome::Refused) {
-    status.configureError = error;
-    const std::string line = "log4cxx PropertyConfigurator::configure failed: " + error;
-    platform::DebugOutput(line.c_str());
+  switch (detail::State().imports.Configure(properties, error)) {
+    case detail::Log4cxxImports::ConfigureOutcome::Refused: {
+      status.configureError = error;
+      const std::string line = "log4cxx PropertyConfigurator::configure failed: " + error;
+      platform::DebugOutput(line.c_str());
+      break;
+    }
+    case detail::Log4cxxImports::ConfigureOutcome::Applied:
+      detail::AskLog4cxx(*detail::Api(), properties, status);
+      break;
+    case detail::Log4cxxImports::ConfigureOutcome::NotLoaded:
+      break;
   }
 }
 
@@ -71,7 +75,8 @@ void ApplyInstallerConfiguration() {
   properties.Put(L"log4j.appender.Roll.layout", L"org.apache.log4j.PatternLayout");
   properties.Put(L"log4j.appender.Roll.layout.ConversionPattern", L"%r %p %t %c - %m%n");
   NoteConfiguration("installer", file);
-  Apply(properties);
+  detail::State().status.findings.clear();
+  Apply(std::move(properties));
 }
 
 }  // namespace
@@ -99,42 +104,35 @@ bool Logger::InitLogFromFile() {
   NoteConfiguration("none", "");
   status.propertyCount = 0;
   status.configureError.clear();
-
-  std::string variable;
-  status.qvLogConfigSet = platform::ReadEnvironmentVariable("QV_LOG_CONFIG", variable);
-  status.qvLogConfigValue = variable;
-  status.qvLogConfigPresent = FileExists(status.qvLogConfigValue);
-  if (status.qvLogConfigPresent) {
-    NoteConfiguration("QV_LOG_CONFIG", status.qvLogConfigValue);
-    if (LoadLogConfigurationFromFile(String(status.qvLogConfigValue.c_str()))) return true;
+  detail::LocateConfiguration(status);
+  // On failure the status says why.
+  const auto TryFile = [&status](const char* source, const std::string& path, std::string& error) {
+    NoteConfiguration(source, path);
+    const std::size_t before = status.findings.size();
+    if (LoadLogConfigurationFromFile(String(path.c_str()))) return true;
+    if (status.findings.size() > before) error = status.findings.back().text;
     NoteConfiguration("none", "");
+    return false;
+  };
+  if (status.qvLogConfigPresent &&
+      TryFile("QV_LOG_CONFIG", status.qvLogConfigValue, status.qvLogConfigError)) {
+    return true;
   }
-
-  const std::string folder = detail::LibraryFolder();
-  status.defaultConfigPath = folder.empty() ? "" : folder + platform::kDefaultConfigurationSubpath;
-  status.defaultConfigPresent = FileExists(status.defaultConfigPath);
-  if (status.defaultConfigPresent) {
-    NoteConfiguration("default file", status.defaultConfigPath);
-    if (LoadLogConfigurationFromFile(String(status.defaultConfigPath.c_str()))) return true;
-    NoteConfiguration("none", "");
-  }
-  return false;
+  return status.defaultConfigPresent &&
+         TryFile("default file", status.defaultConfigPath, status.defaultConfigError);
 }
 
+// The file's findings join the status; a file that cannot be read is one.
 bool Logger::LoadLogConfigurationFromFile(const String& path) {
-  detail::ConfigurationReader reader;
-  if (!reader.Open(path.GetAscii())) return false;
+  LogStatus& status = detail::State().status;
   detail::PropertySet properties;
-  std::wstring piece;
-  std::wstring key;
-  std::wstring value;
-  while (reader.ReadPiece(piece)) {
-    if (!detail::ParseConfigurationLine(piece, key, value)) continue;
-    const String expanded = ReplaceEnv(String(value.c_str()));
-    properties.Put(key, expanded.GetUnicode());
+  std::string error;
+  if (!detail::ReadConfigurationFile(path.GetAscii(), properties, status.findings, error)) {
+    status.findings.push_back(
+        LogFinding{LogFindingKind::FileUnreadable, path.GetAscii(), 0, "", error});
+    return false;
   }
-  reader.Close();
-  Apply(properties);
+  Apply(std::move(properties));
   return true;
 }
 

@@ -22,6 +22,12 @@ class PropertySet {
     }
   }
 
+  // The value of a key; null when it was never put.
+  const std::wstring* Find(const std::wstring& key) const {
+    const auto found = mIndex.find(key);
+    return found == mIndex.end() ? nullptr : &mEntries[found->second].second;
+  }
+
   std::size_t Size() const {
     return mEntries.size();
   }

@@ -11,6 +11,12 @@ namespace ReZididAzi::detail {
 void DispatchToSinks(PriorityLevel level, const char* file, unsigned int line, const char* function,
                      const char* category, const char* message);
 
+// Whether a record dispatched now may reach a sink: false only when the
+// registry exists and holds none, or is out of reach. (A record that would
+// create the registry counts as reaching it.) A sink registered on another
+// thread meanwhile is as if registered just after the record.
+bool SinksMayReceive();
+
 }  // namespace ReZididAzi::detail
 
 #endif

@@ -214,6 +214,12 @@ void CloseSinkTable() noexcept {
   ReclaimSnapshots();
 }
 
+bool SinksMayReceive() {
+  if (!IsLibraryAttached()) return false;
+  return gCurrent.load(std::memory_order_acquire) != nullptr ||
+         gPhase.load(std::memory_order_acquire) == RegistryPhase::kAbsent;
+}
+
 void DispatchToSinks(PriorityLevel level, const char* file, unsigned int line, const char* function,
                      const char* category, const char* message) {
   // Before the library is attached (its objects not built yet) and after it

@@ -64,11 +64,14 @@ char* Result::DescriptionBuffer() {
   return mDescription;
 }
 
-// vsnprintf cuts at 1023 characters and always terminates, so longer text
-// never overruns the buffer.
+// The arguments may point into this very buffer (a description formatted
+// from the Result's own), so the text is formatted apart and then copied in;
+// the buffer itself is kept. vsnprintf cuts at 1023 characters and always
+// terminates, so longer text never overruns.
 void Result::FormatDescription(const char* format, va_list args) {
-  char* buffer = DescriptionBuffer();
-  if (std::vsnprintf(buffer, kDescriptionSize, format, args) < 0) buffer[0] = '\0';
+  char text[kDescriptionSize];
+  if (std::vsnprintf(text, sizeof text, format, args) < 0) text[0] = '\0';
+  std::memcpy(DescriptionBuffer(), text, std::strlen(text) + 1);
 }
 
 void Result::CopyDescriptionFrom(const Result& other) {

@@ -172,3 +172,123 @@ TEST(ConfigurationReader, EmptyFileGivesNoPiece) {
 
 }  // namespace
 }  // namespace ReZididAzi::detail
+
+namespace ReZididAzi::detail {
+namespace {
+
+struct EncodingCase {
+  const char* name;
+  std::wstring className;
+  const wchar_t* namedEncoding;  // null: the file names none
+  const wchar_t* expected;       // null: no Encoding is added
+};
+
+class AppenderEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(AppenderEncoding, IsUtf8UnlessTheFileNamesOne) {
+  const EncodingCase& c = GetParam();
+  PropertySet properties;
+  properties.Put(L"log4j.appender.A", c.className);
+  if (c.namedEncoding != nullptr) properties.Put(L"log4j.appender.A.encoding", c.namedEncoding);
+  DefaultAppendersToUtf8(properties);
+  const std::wstring* const added = properties.Find(L"log4j.appender.A.Encoding");
+  if (c.expected == nullptr) {
+    EXPECT_EQ(added, nullptr);
+  } else {
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(*added, c.expected);
+  }
+  if (c.namedEncoding != nullptr) {
+    EXPECT_EQ(*properties.Find(L"log4j.appender.A.encoding"), c.namedEncoding);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppenderEncoding,
+    ::testing::Values(
+        EncodingCase{"File", L"org.apache.log4j.FileAppender", nullptr, L"UTF-8"},
+        EncodingCase{"Rolling", L"org.apache.log4j.rolling.RollingFileAppender", nullptr, L"UTF-8"},
+        EncodingCase{"Console", L"org.apache.log4j.ConsoleAppender", nullptr, L"UTF-8"},
+        EncodingCase{"ShortNameAnyCase", L"consoleappender", nullptr, L"UTF-8"},
+        EncodingCase{"NamedEncodingKept", L"org.apache.log4j.FileAppender", L"ISO-8859-1", nullptr},
+        EncodingCase{"OtherAppender", L"org.apache.log4j.net.SocketAppender", nullptr, nullptr}),
+    [](const ::testing::TestParamInfo<EncodingCase>& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace ReZididAzi::detail
+
+namespace ReZididAzi::detail {
+namespace {
+
+// What one line shows: the kinds found, in order, with their key and text.
+struct FindingCase {
+  const char* name;
+  std::wstring line;
+  std::vector<LogFinding> expected;
+};
+
+LogFinding Found(LogFindingKind kind, const char* key, const char* text = "") {
+  return LogFinding{kind, "f.logcfg", 7, key, text};
+}
+
+class LineFindings : public ::testing::TestWithParam<FindingCase> {};
+
+TEST_P(LineFindings, NameWhatLog4cxxWillNotReadAsMeant) {
+  const FindingCase& c = GetParam();
+  // The variables that the cases name; none of them is used elsewhere.
+  rztest::SetEnv("RZ_TEST_SET", "/var/log");
+  rztest::SetEnv("RZ_TEST_EMPTY", "");
+  rztest::UnsetEnv("RZ_TEST_UNSET");
+  std::vector<LogFinding> findings;
+  DiagnoseConfigurationLine(c.line, "f.logcfg", 7, findings);
+  ASSERT_EQ(findings.size(), c.expected.size());
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    EXPECT_EQ(findings[i].kind, c.expected[i].kind) << i;
+    EXPECT_EQ(findings[i].file, "f.logcfg");
+    EXPECT_EQ(findings[i].line, 7u);
+    EXPECT_EQ(findings[i].key, c.expected[i].key) << i;
+    EXPECT_EQ(findings[i].text, c.expected[i].text) << i;
+  }
+}
+
+using K = LogFindingKind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineFindings,
+    ::testing::Values(
+        FindingCase{"Plain", L"log4j.rootLogger=INFO, A\n", {}},
+        FindingCase{"CommentLine", L"  # a note\n", {}}, FindingCase{"BlankLine", L" \t\r\n", {}},
+        FindingCase{"BlanksAroundEquals",
+                    L"log4j.rootLogger = INFO\n",
+                    {Found(K::BlankInKey, "log4j.rootLogger ")}},
+        FindingCase{"LeadingBlank", L"\tlog4j.a=b\n", {Found(K::BlankInKey, "\tlog4j.a")}},
+        FindingCase{
+            "OutsideLog4j", L"rootLogger=INFO\n", {Found(K::KeyOutsideLog4j, "rootLogger")}},
+        FindingCase{"PrefixInOtherCase",
+                    L"Log4j.rootLogger=INFO\n",
+                    {Found(K::KeyOutsideLog4j, "Log4j.rootLogger")}},
+        FindingCase{"CutInsideValue",
+                    L"log4j.p=%d #%m%n\r\n",
+                    {Found(K::CutByComment, "log4j.p", "#%m%n")}},
+        FindingCase{"CutBeforeValue",
+                    L"log4j.p=#%m\n",
+                    {Found(K::CutByComment, "log4j.p=", "#%m"),
+                     Found(K::LineIgnored, "log4j.p=", "nothing after '='")}},
+        FindingCase{"Words", L"plain words\n", {Found(K::LineIgnored, "plain words", "no '='")}},
+        FindingCase{"NoKey", L"=INFO\n", {Found(K::LineIgnored, "=INFO", "nothing before '='")}},
+        FindingCase{"UnsetReference",
+                    L"log4j.f=$(RZ_TEST_UNSET)/x.log and ${RZ_TEST_UNSET}\n",
+                    {Found(K::EmptyReference, "log4j.f", "RZ_TEST_UNSET"),
+                     Found(K::EmptyReference, "log4j.f", "RZ_TEST_UNSET")}},
+        FindingCase{"EmptyVariable",
+                    L"log4j.f=$(RZ_TEST_EMPTY)/x.log\n",
+                    {Found(K::EmptyReference, "log4j.f", "RZ_TEST_EMPTY")}},
+        FindingCase{"SetReference", L"log4j.f=$(RZ_TEST_SET)/x.log\n", {}},
+        FindingCase{"UnclosedReference",
+                    L"log4j.f=a${RZ_TEST_SET\n",
+                    {Found(K::EmptyReference, "log4j.f", "RZ_TEST_SET")}},
+        FindingCase{"DollarAlone", L"log4j.f=5$ a$\n", {}}),
+    [](const ::testing::TestParamInfo<FindingCase>& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace ReZididAzi::detail

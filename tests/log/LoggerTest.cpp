@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "LoggingOnEnvironment.h"
+#include "RecordingSink.h"
 
 namespace ReZididAzi {
 namespace {
@@ -22,7 +24,7 @@ TEST(Logger, FirstLoggerBindsWithTheFileConfiguration) {
   const LogStatus status = GetLogStatus();
   EXPECT_TRUE(status.loggingOn);
   EXPECT_EQ(status.configSource, "QV_LOG_CONFIG");
-  EXPECT_EQ(status.propertyCount, 5u);
+  EXPECT_EQ(status.propertyCount, 6u);
   EXPECT_EQ(status.systemLine.substr(status.systemLine.size() - 12), " processors ");
 }
 
@@ -31,6 +33,26 @@ TEST(Logger, LogWritesTheFormattedMessageOnItsCategory) {
   logger.Log(PRIORITY_WARN, "file.cpp", 7, "Test::Log", "%s=%d, %.2f%%", "answer", 42, 99.5);
   EXPECT_EQ(LoggingOnEnvironment::Messages("LoggerTest.Log", "WARN"),
             std::vector<std::string>{"answer=42, 99.50%"});
+}
+
+// A record below its category's level is dropped early only when no sink
+// would receive it: sinks see every record.
+TEST(Logger, RecordBelowTheLevelStillReachesTheSinks) {
+  const Logger logger("LoggerTest.Quiet", CONFIG_FROM_FILE);
+  ASSERT_FALSE(logger.IsPriorityEnabled(PRIORITY_INFO));
+  logger.Log(PRIORITY_INFO, "file.cpp", 8, "Test::Quiet", "no sink %d", 1);
+  {
+    const rztest::RecordingSink sink;
+    logger.Log(PRIORITY_INFO, "file.cpp", 9, "Test::Quiet", "below %s", "the level");
+    const std::vector<rztest::LogRecord> records = sink.WithMessage("below the level");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].level, PRIORITY_INFO);
+    EXPECT_EQ(records[0].category, "LoggerTest.Quiet");
+  }
+  logger.Log(PRIORITY_WARN, "file.cpp", 10, "Test::Quiet", "at the level");
+  EXPECT_TRUE(LoggingOnEnvironment::Messages("LoggerTest.Quiet", "INFO").empty());
+  EXPECT_EQ(LoggingOnEnvironment::Messages("LoggerTest.Quiet", "WARN"),
+            std::vector<std::string>{"at the level"});
 }
 
 // Each message is formatted as "%s" from the argument.
@@ -84,6 +106,17 @@ TEST(Logger, LogResultFormatsOnce) {
   const Result result = logger.LogResult(BUSY, "file.cpp", 4, "Test::Busy", "%s: 50%%", "load");
   EXPECT_EQ(result.GetCode(), BUSY);
   EXPECT_STREQ(result.GetDescription(), "load: 50%");
+}
+
+// The message may be formatted from another Result's description, as a
+// failure passed on with more context is.
+TEST(Logger, LogResultFromAnotherResultsDescription) {
+  const Logger logger("LoggerTest.LogResult", CONFIG_FROM_FILE);
+  Result result(TIMEOUT, "first");
+  result = logger.LogResult(STATE_ERROR, "file.cpp", 5, "Test::Pass", "%s: more",
+                            result.GetDescription());
+  EXPECT_EQ(result.GetCode(), STATE_ERROR);
+  EXPECT_STREQ(result.GetDescription(), "first: more");
 }
 
 // Messages are cut at 1023 characters, in log4cxx and in the Result alike.

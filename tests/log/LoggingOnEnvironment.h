@@ -1,6 +1,7 @@
 // Turns logging on for an in-process suite: before the first logger, points
 // QV_LOG_CONFIG at a configuration that writes "category|level|message"
-// lines to a file of a temporary folder.
+// lines to a file of a temporary folder; the category "LoggerTest.Quiet" is
+// at WARN.
 #ifndef REZIDIDAZI_TESTS_LOG_LOGGINGONENVIRONMENT_H
 #define REZIDIDAZI_TESTS_LOG_LOGGINGONENVIRONMENT_H
 
@@ -26,7 +27,8 @@ class LoggingOnEnvironment : public ::testing::Environment {
                           << LogFile()
                           << "\n"
                              "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n"
-                             "log4j.appender.F.layout.ConversionPattern=%c|%p|%m%n\n";
+                             "log4j.appender.F.layout.ConversionPattern=%c|%p|%m%n\n"
+                             "log4j.logger.LoggerTest.Quiet=WARN\n";
     SetEnv("QV_LOG_CONFIG", config);
   }
   // log4cxx may keep the file open; the folder goes all the same.

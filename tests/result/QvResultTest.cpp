@@ -16,6 +16,53 @@ std::string Text(const QvString& s) {
   return s.GetAscii();
 }
 
+// The public constants against their values, written out here.
+TEST(QvResult, CodeConstantsHaveTheirValues) {
+  const struct {
+    unsigned int constant;
+    unsigned int value;
+  } rows[] = {
+      {Code::OK, 0x0000},
+      {Code::NOT_INITIALIZED, 0x0605},
+      {Code::ABORTED, 0x0001},
+      {Code::NOT_IMPLEMENTED, 0x0604},
+      {Code::BUFFER_TOO_SMALL, 0x0004},
+      {Code::NO_MORE_ENTRY, 0x0603},
+      {Code::CANNOT_OPEN_FILE, 0x0006},
+      {Code::INVALID_DATA_FORMAT, 0x0501},
+      {Code::FILE_ERROR, 0x0010},
+      {Code::CORRUPTED_DATA, 0x0303},
+      {Code::NETWORK_ERROR, 0x0013},
+      {Code::BAD_VERSION, 0x0201},
+      {Code::NO_AVAILABLE_DATA, 0x0014},
+      {Code::BUSY, 0x0202},
+      {Code::NOT_CONNECTED, 0x0017},
+      {Code::REBOOT_NEEDED, 0x0800},
+      {Code::NOT_ENOUGH_MEMORY, 0x0018},
+      {Code::REBOOT_AND_RECALL, 0x0802},
+      {Code::NOT_FOUND, 0x0019},
+      {Code::NO_DRIVER, 0x0903},
+      {Code::NOT_SUPPORTED, 0x001A},
+      {Code::GENICAM_XML_ERROR, 0x0904},
+      {Code::ERR_OVERFLOW, 0x001B},
+      {Code::CANT_READ_MANIFEST, 0x0905},
+      {Code::STATE_ERROR, 0x001C},
+      {Code::TOO_MANY_RESENDS, 0x0B00},
+      {Code::TIMEOUT, 0x001E},
+      {Code::RESENDS_FAILURE, 0x0B01},
+      {Code::UNEXPECTED_ERROR, 0x0020},
+      {Code::AUTO_ABORTED, 0x0B02},
+      {Code::IMAGE_ERROR, 0x0025},
+      {Code::TOO_MANY_CONSECUTIVE_RESENDS, 0x0B03},
+      {Code::MISSING_PACKETS, 0x0027},
+      {Code::GENERIC_ERROR, 0x4000},
+      {Code::PENDING, 0xFFFF},
+      {Code::INVALID_PARAMETER, 0x4001},
+      {Code::CANCEL, 0x4002},
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.constant, row.value) << std::hex << row.value;
+}
+
 struct MappingCase {
   unsigned int given;
   unsigned int held;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 namespace ReZididAzi {
@@ -62,24 +63,115 @@ INSTANTIATE_TEST_SUITE_P(
                     Classification{0x4002, 0x4002, "CANCEL", false, false, true},
                     Classification{0x0A00, 0x0A00, "TODO", false, false, true}));
 
-TEST(Result, EveryTableRowNamesItsCode) {
-  const struct {
-    unsigned int code;
-    const char* name;
-  } rows[] = {{OK, "OK"},
-              {RESYNC, "RESYNC"},
-              {ADAPTER_ALREADY_CONNECTED, "ADAPTER_ALREADY_CONNECTED"},
-              {CORRUPTED_PARAMETER, "CORRUPTED_PARAMETER"},
-              {DELETED_RESULT, "DELETED_RESULT"},
-              {NOT_INITIALIZED, "NOT_INITIALIZED"},
-              {CANT_READ_MANIFEST, "CANT_READ_MANIFEST"},
-              {TOO_MANY_CONSECUTIVE_RESENDS, "TOO_MANY_CONSECUTIVE_RESENDS"},
-              {GENERIC_ERROR, "GENERIC_ERROR"},
-              {PENDING, "Pending"}};
-  for (const auto& row : rows) EXPECT_STREQ(Result::GetCodeString(row.code), row.name);
-  // Gaps inside the ranges have no row.
-  for (unsigned int gap : {0x0101u, 0x0203u, 0x0306u, 0x0602u, 0x0906u, 0x0B04u, 0x4003u}) {
-    EXPECT_STREQ(Result::GetCodeString(gap), "Unknown result code") << gap;
+// The code table as the library's users know it: every constant, its value
+// and its name, written out here rather than taken from the library.
+struct CodeRow {
+  unsigned int constant;
+  unsigned int value;
+  const char* name;
+};
+
+constexpr CodeRow kCodeRows[] = {
+    {OK, 0x0000, "OK"},
+    {ABORTED, 0x0001, "ABORTED"},
+    {ARGUMENT_TOO_LONG, 0x0002, "ARGUMENT_TOO_LONG"},
+    {BAD_ADDRESS, 0x0003, "BAD_ADDRESS"},
+    {BUFFER_TOO_SMALL, 0x0004, "BUFFER_TOO_SMALL"},
+    {CANNOT_CREATE_EVENT, 0x0005, "CANNOT_CREATE_EVENT"},
+    {CANNOT_OPEN_FILE, 0x0006, "CANNOT_OPEN_FILE"},
+    {CANNOT_SET_EVENT, 0x0007, "CANNOT_SET_EVENT"},
+    {CONSTRUCTOR_FAILED, 0x0008, "CONSTRUCTOR_FAILED"},
+    {CORRUPTED_FILE, 0x0009, "CORRUPTED_FILE"},
+    {D3D_ERROR, 0x000A, "D3D_ERROR"},
+    {DD_ERROR, 0x000B, "DD_ERROR"},
+    {DEVICE_ERROR, 0x000C, "DEVICE_ERROR"},
+    {DEVICE_RESET, 0x000D, "DEVICE_RESET"},
+    {DRIVER_ERROR, 0x000E, "DRIVER_ERROR"},
+    {EMPTY_SEQUENCE, 0x000F, "EMPTY_SEQUENCE"},
+    {FILE_ERROR, 0x0010, "FILE_ERROR"},
+    {INTERNAL_ERROR, 0x0011, "INTERNAL_ERROR"},
+    {INVALID_ARGUMENT, 0x0012, "INVALID_ARGUMENT"},
+    {NETWORK_ERROR, 0x0013, "NETWORK_ERROR"},
+    {NO_AVAILABLE_DATA, 0x0014, "NO_AVAILABLE_DATA"},
+    {NO_MORE_ITEM, 0x0015, "NO_MORE_ITEM"},
+    {NO_SELECTED_ITEM, 0x0016, "NO_SELECTED_ITEM"},
+    {NOT_CONNECTED, 0x0017, "NOT_CONNECTED"},
+    {NOT_ENOUGH_MEMORY, 0x0018, "NOT_ENOUGH_MEMORY"},
+    {NOT_FOUND, 0x0019, "NOT_FOUND"},
+    {NOT_SUPPORTED, 0x001A, "NOT_SUPPORTED"},
+    {ERR_OVERFLOW, 0x001B, "ERR_OVERFLOW"},
+    {STATE_ERROR, 0x001C, "STATE_ERROR"},
+    {THREAD_ERROR, 0x001D, "THREAD_ERROR"},
+    {TIMEOUT, 0x001E, "TIMEOUT"},
+    {ERR_UNDERFLOW, 0x001F, "ERR_UNDERFLOW"},
+    {UNEXPECTED_ERROR, 0x0020, "UNEXPECTED_ERROR"},
+    {UNEXPECTED_EXCEPTION, 0x0021, "UNEXPECTED_EXCEPTION"},
+    {UNKNOWN_ERROR, 0x0022, "UNKNOWN_ERROR"},
+    {UNSUPPORTED_CONVERSION, 0x0023, "UNSUPPORTED_CONVERSION"},
+    {OPERATION_PENDING, 0x0024, "OPERATION_PENDING"},
+    {IMAGE_ERROR, 0x0025, "IMAGE_ERROR"},
+    {CORRUPTED_IMAGE, 0x0026, "CORRUPTED_IMAGE"},
+    {MISSING_PACKETS, 0x0027, "MISSING_PACKETS"},
+    {RESYNC, 0x0028, "RESYNC"},
+    {ADAPTER_ALREADY_CONNECTED, 0x0100, "ADAPTER_ALREADY_CONNECTED"},
+    {BAD_INSTALLATION, 0x0200, "BAD_INSTALLATION"},
+    {BAD_VERSION, 0x0201, "BAD_VERSION"},
+    {BUSY, 0x0202, "BUSY"},
+    {COM_ERROR, 0x0300, "COM_ERROR"},
+    {CONFIG_MANAGER_ERROR, 0x0301, "CONFIG_MANAGER_ERROR"},
+    {CONNECTOR_IS_NOT_PRESENT, 0x0302, "CONNECTOR_IS_NOT_PRESENT"},
+    {CORRUPTED_DATA, 0x0303, "CORRUPTED_DATA"},
+    {CORRUPTED_NETWORK_CONFIG, 0x0304, "CORRUPTED_NETWORK_CONFIG"},
+    {CORRUPTED_PARAMETER, 0x0305, "CORRUPTED_PARAMETER"},
+    {DELETED_RESULT, 0x0400, "DELETED_RESULT"},
+    {DLL_ERROR, 0x0401, "DLL_ERROR"},
+    {DRIVER_KEY_DOES_NOT_EXIST, 0x0402, "DRIVER_KEY_DOES_NOT_EXIST"},
+    {INSTALLATION_ERROR, 0x0500, "INSTALLATION_ERROR"},
+    {INVALID_DATA_FORMAT, 0x0501, "INVALID_DATA_FORMAT"},
+    {INVALID_DEVICE_ANSWER, 0x0502, "INVALID_DEVICE_ANSWER"},
+    {INVALID_IO_CTL_CODE, 0x0503, "INVALID_IO_CTL_CODE"},
+    {IP_HELPER_ERROR, 0x0504, "IP_HELPER_ERROR"},
+    {NETWORK_CONFIG_ERROR, 0x0600, "NETWORK_CONFIG_ERROR"},
+    {NETWORK_LINK_DOWN, 0x0601, "NETWORK_LINK_DOWN"},
+    {NO_MORE_ENTRY, 0x0603, "NO_MORE_ENTRY"},
+    {NOT_IMPLEMENTED, 0x0604, "NOT_IMPLEMENTED"},
+    {NOT_INITIALIZED, 0x0605, "NOT_INITIALIZED"},
+    {PARAMETER_KEY_DOES_NOT_EXIST, 0x0700, "PARAMETER_KEY_DOES_NOT_EXIST"},
+    {REBOOT_NEEDED, 0x0800, "REBOOT_NEEDED"},
+    {REGISTRY_ACCESS_ERROR, 0x0801, "REGISTRY_ACCESS_ERROR"},
+    {REBOOT_AND_RECALL, 0x0802, "REBOOT_AND_RECALL"},
+    {SERVICE_CONTROL_ERROR, 0x0900, "SERVICE_CONTROL_ERROR"},
+    {SETUP_API_ERROR, 0x0901, "SETUP_API_ERROR"},
+    {STREAM_RESET, 0x0902, "STREAM_RESET"},
+    {NO_DRIVER, 0x0903, "NO_DRIVER"},
+    {GENICAM_XML_ERROR, 0x0904, "GENICAM_XML_ERROR"},
+    {CANT_READ_MANIFEST, 0x0905, "CANT_READ_MANIFEST"},
+    {TODO, 0x0A00, "TODO"},
+    {TOO_MANY_RESENDS, 0x0B00, "TOO_MANY_RESENDS"},
+    {RESENDS_FAILURE, 0x0B01, "RESENDS_FAILURE"},
+    {AUTO_ABORTED, 0x0B02, "AUTO_ABORTED"},
+    {TOO_MANY_CONSECUTIVE_RESENDS, 0x0B03, "TOO_MANY_CONSECUTIVE_RESENDS"},
+    {GENERIC_ERROR, 0x4000, "GENERIC_ERROR"},
+    {INVALID_PARAMETER, 0x4001, "INVALID_PARAMETER"},
+    {CANCEL, 0x4002, "CANCEL"},
+    {PENDING, 0xFFFF, "Pending"},
+};
+
+TEST(Result, EveryTableRowHasItsValueAndName) {
+  for (const CodeRow& row : kCodeRows) {
+    EXPECT_EQ(row.constant, row.value) << row.name;
+    EXPECT_STREQ(Result::GetCodeString(row.value), row.name);
+  }
+}
+
+// No code outside the literal table has a name: the table has no extra row.
+// (259 reads as 0xFFFF, so it is named "Pending".)
+TEST(Result, EveryOtherCodeIsUnknown) {
+  std::set<unsigned int> named = {259u};
+  for (const CodeRow& row : kCodeRows) named.insert(row.value);
+  for (unsigned int code = 0; code <= 0xFFFFu; ++code) {
+    if (named.count(code) != 0) continue;
+    ASSERT_STREQ(Result::GetCodeString(code), "Unknown result code") << std::hex << code;
   }
 }
 
@@ -177,6 +269,27 @@ TEST(Result, SetFormatsAndKeepsTheOSCode) {
   EXPECT_EQ(result.GetCode(), static_cast<unsigned int>(TIMEOUT));
   result.SetOSCode(3);
   EXPECT_EQ(result.GetOSCode(), 3u);
+}
+
+// A description formatted from the Result's own description: the arguments
+// point into the buffer being written.
+TEST(Result, DescriptionFormattedFromItsOwnDescription) {
+  Result set(TIMEOUT, "first");
+  set.SetDescription("%s: more", set.GetDescription());
+  EXPECT_STREQ(set.GetDescription(), "first: more");
+
+  Result viaSet(TIMEOUT, "first");
+  viaSet.Set(STATE_ERROR, "%s and %s", viaSet.GetDescription(), viaSet.GetDescription());
+  EXPECT_STREQ(viaSet.GetDescription(), "first and first");
+
+  const Result source(TIMEOUT, "first");
+  const Result built(STATE_ERROR, "%s: more", source.GetDescription());
+  EXPECT_STREQ(built.GetDescription(), "first: more");
+
+  // Grown past the buffer: cut at 1023 characters, as any description.
+  Result grown(TIMEOUT, "%s", std::string(1000, 'g').c_str());
+  grown.SetDescription("%s%s", grown.GetDescription(), grown.GetDescription());
+  EXPECT_EQ(std::string(grown.GetDescription()), std::string(1023, 'g'));
 }
 
 TEST(Result, DescriptionIsCutAt1023Characters) {

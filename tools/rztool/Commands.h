@@ -1,5 +1,6 @@
-// The subcommands of rztool. Each takes the words after its name and returns
-// the process exit code; kUsageError means the words were wrong.
+// The subcommands of rztool. Each takes the words after its name, already
+// counted against the command table, and returns the process exit code;
+// kUsageError means the words were wrong, after saying why (Refuse).
 #ifndef RZTOOL_COMMANDS_H
 #define RZTOOL_COMMANDS_H
 

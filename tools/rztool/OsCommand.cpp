@@ -2,22 +2,16 @@
 // process runs.
 #include <ReZididAzi/OSInformation.h>
 
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
+#include <optional>
 
+#include "Arguments.h"
 #include "Commands.h"
 
 namespace rztool {
 namespace {
-
-bool ParsePid(const std::string& text, long long& pid) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  pid = std::strtoll(text.c_str(), &end, 10);
-  return errno == 0 && *end == '\0';
-}
 
 const char* YesNo(bool value) {
   return value ? "yes" : "no";
@@ -28,7 +22,13 @@ const char* YesNo(bool value) {
 int RunOs(const Args& args) {
   using ReZididAzi::OSInformation;
   long long pid = 0;
-  if (args.size() > 1 || (args.size() == 1 && !ParsePid(args[0], pid))) return kUsageError;
+  if (!args.empty()) {
+    std::string why;
+    const std::optional<std::int64_t> parsed = ParseSigned(
+        args[0], std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), why);
+    if (!parsed) return Refuse(why);
+    pid = *parsed;
+  }
   const std::string real = OSInformation::GetWindowsVersion(OSInformation::VERSION_TYPE_REAL);
   const std::string perceived =
       OSInformation::GetWindowsVersion(OSInformation::VERSION_TYPE_PERCEIVED);

@@ -1,24 +1,15 @@
 // rztool result CODE: how a code reads back through Result.
 #include <ReZididAzi/Result.h>
 
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 
+#include "Arguments.h"
 #include "Commands.h"
 
 namespace rztool {
 namespace {
-
-bool ParseCode(const std::string& text, unsigned int& code) {
-  if (text.empty() || text[0] == '-') return false;
-  errno = 0;
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(text.c_str(), &end, 0);
-  if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFul) return false;
-  code = static_cast<unsigned int>(value);
-  return true;
-}
 
 const char* Classify(const ReZididAzi::Result& result) {
   if (result.IsOK()) return "OK (success)";
@@ -29,8 +20,10 @@ const char* Classify(const ReZididAzi::Result& result) {
 }  // namespace
 
 int RunResult(const Args& args) {
-  unsigned int code = 0;
-  if (args.size() != 1 || !ParseCode(args[0], code)) return kUsageError;
+  std::string why;
+  const std::optional<std::uint64_t> parsed = ParseUnsigned(args.at(0), 0xFFFFFFFFu, why);
+  if (!parsed) return Refuse(why);
+  const auto code = static_cast<unsigned int>(*parsed);
   const ReZididAzi::Result result(code);
   std::printf("stored   0x%08X (%u)\n", code, code);
   std::printf("reported 0x%04X (%u)\n", result.GetCode(), result.GetCode());

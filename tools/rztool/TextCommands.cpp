@@ -8,7 +8,6 @@
 namespace rztool {
 
 int RunSplit(const Args& args) {
-  if (args.size() != 2) return kUsageError;
   const std::vector<std::string> tokens = ReZididAzi::StringUtils::SplitV(args[0], args[1]);
   std::printf("%zu token(s)\n", tokens.size());
   for (size_t i = 0; i < tokens.size(); ++i) std::printf("[%zu] \"%s\"\n", i, tokens[i].c_str());
@@ -16,7 +15,6 @@ int RunSplit(const Args& args) {
 }
 
 int RunEnv(const Args& args) {
-  if (args.size() != 1) return kUsageError;
   const ReZididAzi::String expanded = ReZididAzi::ReplaceEnv(ReZididAzi::String(args[0].c_str()));
   std::printf("%s\n", expanded.GetAscii());
   return 0;

@@ -2,13 +2,26 @@
 // linked against log4cxx and loaded by the library after the library loaded
 // log4cxx from its fixed place, so that its references resolve to that copy.
 #include <ReZididAzi/Export.h>
+#include <log4cxx/consoleappender.h>
+#include <log4cxx/fileappender.h>
+#include <log4cxx/helpers/bytebuffer.h>
+#include <log4cxx/helpers/charsetencoder.h>
 #include <log4cxx/helpers/exception.h>
+#include <log4cxx/helpers/outputstream.h>
+#include <log4cxx/helpers/outputstreamwriter.h>
 #include <log4cxx/helpers/properties.h>
+#include <log4cxx/helpers/transcoder.h>
 #include <log4cxx/level.h>
 #include <log4cxx/logger.h>
+#include <log4cxx/logmanager.h>
 #include <log4cxx/propertyconfigurator.h>
+#include <log4cxx/spi/loggerrepository.h>
 
+#include <locale.h>
+#include <clocale>
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "log/Log4cxxApi.h"
@@ -26,7 +39,7 @@ void CopyError(const log4cxx::helpers::Exception& exception, char* error, std::s
   error[length] = '\0';
 }
 
-[[maybe_unused]] void AppendUtf8(std::string& out, char32_t c) {
+void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
   } else if (c < 0x800) {
@@ -47,7 +60,7 @@ void CopyError(const log4cxx::helpers::Exception& exception, char* error, std::s
 // log4cxx on this platform takes UTF-8. Wide text is UTF-32 here (UTF-16
 // where wchar_t is 16 bits); surrogates that pair up are joined, anything
 // that is not a scalar value becomes U+FFFD.
-[[maybe_unused]] std::string ToUtf8(const wchar_t* text) {
+std::string ToUtf8(const wchar_t* text) {
   std::string out;
   if (text == nullptr) return out;
   for (const wchar_t* p = text; *p != 0; ++p) {
@@ -71,14 +84,70 @@ log4cxx::Logger* GetLogger(const char* name) {
   }
 }
 
+// The level objects of the library's levels, looked up once when the
+// binding is loaded (after log4cxx): toLevel makes two level handles a call
+// (its default and its answer), which cost more than the level test that a
+// record below the level needs.
+struct KnownLevels {
+  const log4cxx::LevelPtr error = log4cxx::Level::toLevel(log4cxx::Level::ERROR_INT);
+  const log4cxx::LevelPtr warn = log4cxx::Level::toLevel(log4cxx::Level::WARN_INT);
+  const log4cxx::LevelPtr info = log4cxx::Level::toLevel(log4cxx::Level::INFO_INT);
+};
+
+const KnownLevels gKnownLevels;
+
+// The level object of one of the library's levels, or null for any other.
+const log4cxx::LevelPtr* KnownLevel(int level) {
+  switch (level) {
+    case log4cxx::Level::ERROR_INT:
+      return &gKnownLevels.error;
+    case log4cxx::Level::WARN_INT:
+      return &gKnownLevels.warn;
+    case log4cxx::Level::INFO_INT:
+      return &gKnownLevels.info;
+    default:
+      return nullptr;
+  }
+}
+
 bool IsEnabledFor(const log4cxx::Logger* logger, int level) {
+  if (const log4cxx::LevelPtr* known = KnownLevel(level)) return logger->isEnabledFor(*known);
   return logger->isEnabledFor(log4cxx::Level::toLevel(level));
+}
+
+// log4cxx decodes narrow messages through the C locale, which turns every
+// non-ASCII character into '?' unless the program called setlocale. Its own
+// text type is decoded from UTF-8 here instead, whatever the locale.
+log4cxx::LogString FromUtf8(const char* text) {
+  log4cxx::LogString out;
+  log4cxx::helpers::Transcoder::decodeUTF8(std::string(text != nullptr ? text : ""), out);
+  return out;
+}
+
+std::string ToUtf8(const log4cxx::LogString& text) {
+  std::string out;
+  log4cxx::helpers::Transcoder::encodeUTF8(text, out);
+  return out;
+}
+
+void CopyText(const std::string& text, char* out, std::size_t outSize) {
+  if (out == nullptr || outSize == 0) return;
+  const std::size_t length = std::min(text.size(), outSize - 1);
+  std::memcpy(out, text.data(), length);
+  out[length] = '\0';
+}
+
+void LogText(const log4cxx::Logger* logger, const log4cxx::LevelPtr& level, const char* message) {
+  if (!logger->isEnabledFor(level)) return;
+  logger->forcedLogLS(level, FromUtf8(message),
+                      log4cxx::spi::LocationInfo::getLocationUnavailable());
 }
 
 bool Log(const log4cxx::Logger* logger, int level, const char* message, char* error,
          std::size_t errorSize) {
   try {
-    logger->log(log4cxx::Level::toLevel(level), std::string(message));
+    const log4cxx::LevelPtr* known = KnownLevel(level);
+    LogText(logger, known != nullptr ? *known : log4cxx::Level::toLevel(level), message);
     return true;
   } catch (const log4cxx::helpers::Exception& exception) {
     CopyError(exception, error, errorSize);
@@ -88,7 +157,7 @@ bool Log(const log4cxx::Logger* logger, int level, const char* message, char* er
 
 bool Error(const log4cxx::Logger* logger, const char* message, char* error, std::size_t errorSize) {
   try {
-    logger->error(std::string(message));
+    LogText(logger, log4cxx::Level::getError(), message);
     return true;
   } catch (const log4cxx::helpers::Exception& exception) {
     CopyError(exception, error, errorSize);
@@ -96,25 +165,122 @@ bool Error(const log4cxx::Logger* logger, const char* message, char* error, std:
   }
 }
 
+// log4cxx turns file names into bytes through the thread's locale. While
+// it configures (and opens its files), the configuring thread alone reads
+// UTF-8, the library's text; the process's locale is left as it is.
+class Utf8ThreadLocale {
+ public:
+  Utf8ThreadLocale() {
+    const locale_t current = duplocale(LC_GLOBAL_LOCALE);
+    if (current == locale_t{}) return;
+    mLocale = newlocale(LC_CTYPE_MASK, "C.UTF-8", current);
+    if (mLocale == locale_t{}) {
+      freelocale(current);
+      return;
+    }
+    mPrevious = uselocale(mLocale);
+  }
+  ~Utf8ThreadLocale() {
+    if (mLocale == locale_t{}) return;
+    uselocale(mPrevious);
+    freelocale(mLocale);
+  }
+  Utf8ThreadLocale(const Utf8ThreadLocale&) = delete;
+  Utf8ThreadLocale& operator=(const Utf8ThreadLocale&) = delete;
+
+ private:
+  locale_t mLocale{};
+  locale_t mPrevious{};
+};
+
+// Standard output or standard error as a log4cxx byte stream.
+class StandardStream : public log4cxx::helpers::OutputStream {
+ public:
+  explicit StandardStream(std::FILE* file) : mFile(file) {}
+  void close(log4cxx::helpers::Pool&) override {}
+  void flush(log4cxx::helpers::Pool&) override {
+    std::fflush(mFile);
+  }
+  void write(log4cxx::helpers::ByteBuffer& buffer, log4cxx::helpers::Pool&) override {
+    std::fwrite(buffer.current(), 1, buffer.remaining(), mFile);
+    buffer.position(buffer.limit());
+  }
+
+ private:
+  std::FILE* mFile;
+};
+
+// log4cxx's console writer encodes through the C locale and ignores the
+// appender's Encoding; this one writes in that Encoding.
+void HonourConsoleEncoding(const log4cxx::AppenderPtr& appender) {
+  const auto console = log4cxx::cast<log4cxx::ConsoleAppender>(appender);
+  if (!console || console->getEncoding().empty()) return;
+  log4cxx::helpers::CharsetEncoderPtr encoder;
+  try {
+    encoder = log4cxx::helpers::CharsetEncoder::getEncoder(console->getEncoding());
+  } catch (const log4cxx::helpers::Exception&) {
+    return;  // an encoding log4cxx does not know: its own writer stays
+  }
+  if (!encoder) return;
+  std::FILE* const file = console->getTarget() == LOG4CXX_STR("System.err") ? stderr : stdout;
+  log4cxx::helpers::OutputStreamPtr stream = std::make_shared<StandardStream>(file);
+  console->setWriter(std::make_shared<log4cxx::helpers::OutputStreamWriter>(stream, encoder));
+}
+
+void HonourConsoleEncodings() {
+  std::set<const log4cxx::Appender*> done;
+  log4cxx::LoggerList loggers = log4cxx::LogManager::getLoggerRepository()->getCurrentLoggers();
+  loggers.push_back(log4cxx::Logger::getRootLogger());
+  for (const log4cxx::LoggerPtr& logger : loggers) {
+    for (const log4cxx::AppenderPtr& appender : logger->getAllAppenders()) {
+      if (done.insert(appender.get()).second) HonourConsoleEncoding(appender);
+    }
+  }
+}
+
 bool Configure(const wchar_t* const* keys, const wchar_t* const* values, std::size_t count,
                char* error, std::size_t errorSize) {
   log4cxx::helpers::Properties properties;
   for (std::size_t i = 0; i < count; ++i) {
-    // A log4cxx whose text is wide (as Windows builds often are) takes the
-    // pairs as they stand.
-#if LOG4CXX_LOGCHAR_IS_WCHAR
-    properties.put(keys[i], values[i]);
-#else
-    properties.put(ToUtf8(keys[i]), ToUtf8(values[i]));
-#endif
+    properties.put(FromUtf8(ToUtf8(keys[i]).c_str()), FromUtf8(ToUtf8(values[i]).c_str()));
   }
   try {
+    const Utf8ThreadLocale utf8;
     log4cxx::PropertyConfigurator::configure(properties);
+    HonourConsoleEncodings();
     return true;
   } catch (const log4cxx::helpers::Exception& exception) {
     CopyError(exception, error, errorSize);
     return false;
   }
+}
+
+bool DescribeRoot(void* context, void (*onLevel)(void*, const char*),
+                  void (*onAppender)(void*, const char*, const char*, const char*), char* error,
+                  std::size_t errorSize) {
+  try {
+    const log4cxx::LoggerPtr root = log4cxx::Logger::getRootLogger();
+    const log4cxx::LevelPtr& level = root->getEffectiveLevel();
+    onLevel(context, level ? ToUtf8(level->toString()).c_str() : "");
+    for (const log4cxx::AppenderPtr& appender : root->getAllAppenders()) {
+      const auto fileAppender = log4cxx::cast<log4cxx::FileAppender>(appender);
+      const std::string file = fileAppender ? ToUtf8(fileAppender->getFile()) : std::string();
+      onAppender(context, ToUtf8(appender->getName()).c_str(),
+                 ToUtf8(appender->getClass().getName()).c_str(),
+                 fileAppender ? file.c_str() : nullptr);
+    }
+    return true;
+  } catch (const log4cxx::helpers::Exception& exception) {
+    CopyError(exception, error, errorSize);
+    return false;
+  }
+}
+
+bool EffectiveLevel(const log4cxx::Logger* logger, char* out, std::size_t outSize) {
+  const log4cxx::LevelPtr& level = logger->getEffectiveLevel();
+  if (!level) return false;
+  CopyText(ToUtf8(level->toString()), out, outSize);
+  return true;
 }
 
 // Taking the address of a log4cxx function yields the copy that the loader
@@ -133,6 +299,8 @@ const Log4cxxApi kApi = {
     &Error,
     &Configure,
     Log4cxxAnchor(),
+    &DescribeRoot,
+    &EffectiveLevel,
 };
 
 // log4cxx makes its level objects on first use. Making them here, while the

@@ -1,11 +1,13 @@
-// A program built against the installed package only.
 #include <ReZididAzi/ReZididAzi.h>
 
 #include <cstdio>
 
+ReZididAzi::Result Work() {
+  return ReZididAzi::Result(ReZididAzi::TIMEOUT, "gave up after %u ms", 500u);
+}
+
 int main() {
-  const ReZididAzi::Result pending(259);
-  const ReZididAzi::String text(L"consumer");
-  std::printf("%s %s\n", pending.GetCodeString(), text.GetAscii());
-  return pending.IsPending() ? 0 : 1;
+  const ReZididAzi::Result result = Work();
+  std::printf("%s: %s\n", result.GetCodeString(), result.GetDescription());
+  return result.GetCode() == ReZididAzi::TIMEOUT ? 0 : 1;
 }
