@@ -3,6 +3,7 @@
 #define REZIDIDAZI_REZIDIDAZI_H
 
 #include <ReZididAzi/Blowfish.h>
+#include <ReZididAzi/Event.h>
 #include <ReZididAzi/Export.h>
 #include <ReZididAzi/FileTool.h>
 #include <ReZididAzi/Gate.h>
@@ -17,5 +18,7 @@
 #include <ReZididAzi/Result.h>
 #include <ReZididAzi/String.h>
 #include <ReZididAzi/StringUtils.h>
+#include <ReZididAzi/Thread.h>
+#include <ReZididAzi/Timer.h>
 
 #endif

@@ -26,6 +26,7 @@ int RunCopy(const Args& args);
 int RunMd5(const Args& args);
 int RunBf(const Args& args);
 int RunLfsr(const Args& args);
+int RunThreads(const Args& args);
 
 }  // namespace rztool
 

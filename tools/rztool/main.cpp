@@ -43,6 +43,8 @@ constexpr Command kCommands[] = {
      3, rztool::RunBf},
     {"lfsr", "lfsr generate SIZE START OUT|validate FILE",
      "write a test pattern, or check one (exit 1 when not)", 2, 4, rztool::RunLfsr},
+    {"threads", "threads [PRIORITY]", "a worker's id, priority and exit code; a timer's lateness",
+     0, 1, rztool::RunThreads},
 };
 
 const Command* FindCommand(const std::string& name) {
