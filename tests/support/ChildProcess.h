@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "EnvironmentVariable.h"
+
 namespace rztest {
 
 struct ChildResult {

@@ -14,14 +14,6 @@
 
 namespace rztest {
 
-// Sets or removes a variable of this process.
-inline void SetEnv(const std::string& name, const std::string& value) {
-  setenv(name.c_str(), value.c_str(), 1);
-}
-inline void UnsetEnv(const std::string& name) {
-  unsetenv(name.c_str());
-}
-
 class ChildProcess : public ChildCommand<ChildProcess> {
  public:
   explicit ChildProcess(std::string program) : ChildCommand(std::move(program)) {}

@@ -15,15 +15,9 @@
 #include <thread>
 #include <vector>
 
-namespace rztest {
+#include "EnvironmentVariable.h"
 
-// Sets or removes a variable of this process, as setenv and unsetenv do.
-inline void SetEnv(const std::string& name, const std::string& value) {
-  _putenv_s(name.c_str(), value.c_str());
-}
-inline void UnsetEnv(const std::string& name) {
-  _putenv_s(name.c_str(), "");
-}
+namespace rztest {
 
 inline std::wstring Widen(const std::string& text) {
   if (text.empty()) return {};

@@ -4,19 +4,16 @@
 #include <ReZididAzi/Logger.h>
 #include <ReZididAzi/Mutex.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "ChildProcess.h"
+#include "NamedMutexSupport.h"
 #include "RecordingSink.h"
 #include "Signal.h"
-#include "platform/posix/SharedObjectName.h"
 
 namespace {
 
@@ -29,7 +26,7 @@ class LoggingOn : public testing::Environment {
  public:
   void SetUp() override {
     ASSERT_FALSE(mConfigFolder.Path().empty());
-    setenv("XDG_CONFIG_HOME", mConfigFolder.Path().c_str(), 1);
+    rztest::SetEnv("XDG_CONFIG_HOME", mConfigFolder.Path().string());
     mFirstLogger = std::make_unique<Logger>("test", ReZididAzi::CONFIG_INSTALLER_LOG);
   }
   void TearDown() override {
@@ -42,10 +39,6 @@ class LoggingOn : public testing::Environment {
 };
 
 testing::Environment* const gLoggingOn = testing::AddGlobalTestEnvironment(new LoggingOn);
-
-std::string UniqueName(const std::string& what) {
-  return "rztest.log." + std::to_string(getpid()) + "." + what;
-}
 
 void ExpectOneRecord(const RecordingSink& sink, const std::string& message,
                      const std::string& function) {
@@ -110,18 +103,17 @@ TEST(MutexRecords, RecoveryOfAnEndedOwnerIsLogged) {
 }
 
 TEST(MutexRecords, FailedWaitIsLoggedWithItsDescription) {
-  const std::string name = UniqueName("blocked");
-  char mapped[ReZididAzi::platform::kSharedNameCapacity];
-  ASSERT_TRUE(ReZididAzi::platform::MapSharedObjectName(name.c_str(), geteuid(), mapped));
-  const std::filesystem::path blocker = std::filesystem::path("/dev/shm") / (mapped + 1);
-  ASSERT_TRUE(std::filesystem::create_directory(blocker));
-  Mutex mutex(nullptr, name.c_str());
-  std::filesystem::remove(blocker);
+  const std::string name = rztest::UniqueMutexName("blocked");
+  std::unique_ptr<Mutex> blocked;
+  {
+    const rztest::BlockedName blocker(name);
+    blocked = std::make_unique<Mutex>(nullptr, name.c_str());
+  }
+  Mutex& mutex = *blocked;
   ASSERT_FALSE(mutex.IsValid());
 
   RecordingSink sink;
-  const std::string message =
-      "Unexpected WaitForSingleObject result: -1: " + std::to_string(EINVAL);
+  const std::string message = rztest::MissingLockDescription();
   mutex.Wait();
   ExpectOneRecord(sink, message, "ReZididAzi::Mutex::Wait");
   sink.Clear();
