@@ -13,6 +13,7 @@ namespace {
 
 using rztest::ChildResult;
 using rztest::CountOf;
+using rztest::RollingFileAppenderEnvironment;
 using rztest::ScenarioFolder;
 
 std::string FileConfiguration(const std::string& file) {
@@ -59,7 +60,8 @@ TEST_F(LogFault, FolderMadeReadOnlyKeepsTheRecordsAndSaysWhy) {
       "log4j.appender.R.MaxBackupIndex=2\n"
       "log4j.appender.R.layout=org.apache.log4j.PatternLayout\n"
       "log4j.appender.R.layout.ConversionPattern=%c|%p|%m%n\n";
-  const ChildResult run = Run({"readonly-folder", logs, "200"}, config);
+  const ChildResult run =
+      Run({"readonly-folder", logs, "200"}, config, RollingFileAppenderEnvironment());
   ExpectEndedWell(run);
   EXPECT_NE(run.err.find("scenario: sink=601\n"), std::string::npos) << run.err;
   EXPECT_EQ(CountOf(run.err, "log4cxx appender R: the folder of " + logs +

@@ -3,6 +3,7 @@
 #ifndef REZIDIDAZI_TESTS_SCENARIOFOLDER_H
 #define REZIDIDAZI_TESTS_SCENARIOFOLDER_H
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -86,6 +87,16 @@ class ScenarioFolder {
  private:
   TempDir mDir;
 };
+
+// log4cxx 1.0 destroys its rolling-file appender through a base of another
+// size (inside log4cxx, at its exit clean-up); AddressSanitizer would stop
+// the child there. For the scenarios that use that appender.
+inline std::map<std::string, std::string> RollingFileAppenderEnvironment() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  std::string value = options != nullptr ? options : "";
+  if (!value.empty()) value += ":";
+  return {{"ASAN_OPTIONS", value + "new_delete_type_mismatch=0"}};
+}
 
 // How often `needle` occurs in `text`.
 inline size_t CountOf(const std::string& text, const std::string& needle) {
