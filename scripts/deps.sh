@@ -32,3 +32,13 @@ rz_configure() {
   shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 }
+
+# rz_build_plain [TARGETS...]: the packages, then build/plain configured and
+# built (every target when none is named), with six jobs at the most.
+rz_build_plain() {
+  rz_ensure_packages || return 1
+  rz_configure build/plain || return 1
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build build/plain -j 6 "${targets[@]}" >/dev/null
+}

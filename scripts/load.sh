@@ -15,9 +15,7 @@ build=${1:-}
 if [ -z "$build" ]; then
   cd "$here" || exit 1
   . scripts/deps.sh
-  rz_ensure_packages || exit 1
-  rz_configure build/plain || exit 1
-  cmake --build build/plain -j 6 || exit 1
+  rz_build_plain || exit 1
   build=$here/build/plain
 fi
 

@@ -19,9 +19,7 @@ rztool=${1:-}
 if [ -z "$rztool" ]; then
   cd "$here" || exit 1
   . scripts/deps.sh
-  rz_ensure_packages || exit 1
-  rz_configure build/plain || exit 1
-  cmake --build build/plain -j 6 --target rztool rz_log4cxx_binding >/dev/null || exit 1
+  rz_build_plain rztool rz_log4cxx_binding || exit 1
   rztool=$here/build/plain/bin/rztool
 fi
 

@@ -1,17 +1,16 @@
 // Loggers made, used and destroyed by 32 threads while other threads keep
 // registering and removing sinks, with logging on: a sink that stays
 // receives every record, and the count of bound loggers comes back.
-#include <ReZididAzi/LogSink.h>
 #include <ReZididAzi/Logger.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "CountingSink.h"
 #include "LoadFigures.h"
 #include "LoggingOnEnvironment.h"
 
@@ -27,39 +26,17 @@ const ::testing::Environment* const kLoggingOn =
 constexpr int kLoggingThreads = 32;
 constexpr int kSinkThreads = 4;
 
-class CountingSink final : public ReZididAzi::LogSink {
- public:
-  CountingSink() : LogSink(DeferRegistration{}) {
-    Register();
-  }
-  ~CountingSink() override {
-    Unregister();
-  }
-  CountingSink(const CountingSink&) = delete;
-  CountingSink& operator=(const CountingSink&) = delete;
-  void Write(ReZididAzi::PriorityLevel, const char*, unsigned int, const char*,
-             const char* category, const char*) override {
-    if (std::strncmp(category, "Load.", 5) == 0) mCount.fetch_add(1, std::memory_order_relaxed);
-  }
-  long Count() const {
-    return mCount.load(std::memory_order_relaxed);
-  }
-
- private:
-  std::atomic<long> mCount{0};
-};
-
 TEST(LoggerLoad, ThirtyTwoThreadsMakeLoggersWhileSinksComeAndGo) {
   const int loggers = rztest::LoadFigure(200, 10000);
   const unsigned int before = Logger::sLoggerCount;
-  const CountingSink staying;
+  const rztest::CountingSink staying("Load.");
   std::atomic<bool> logging{true};
   std::atomic<long> sinksMade{0};
   std::vector<std::thread> sinkThreads;
   for (int t = 0; t < kSinkThreads; ++t) {
     sinkThreads.emplace_back([&] {
       while (logging.load(std::memory_order_relaxed)) {
-        const auto passing = std::make_unique<CountingSink>();
+        const auto passing = std::make_unique<rztest::CountingSink>("Load.");
         ++sinksMade;
         std::this_thread::yield();
       }

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "RecordingSink.h"
+#include "CountingSink.h"
 
 using ReZididAzi::CONFIG_FROM_FILE;
 using ReZididAzi::Logger;
@@ -46,29 +46,6 @@ void DropFileCapabilities() {
   syscall(SYS_capset, &header, data);
 }
 
-// A sink that counts the records it receives on "Scenario".
-class CountingSink final : public ReZididAzi::LogSink {
- public:
-  CountingSink() : LogSink(DeferRegistration{}) {
-    Register();
-  }
-  ~CountingSink() override {
-    Unregister();
-  }
-  CountingSink(const CountingSink&) = delete;
-  CountingSink& operator=(const CountingSink&) = delete;
-  void Write(ReZididAzi::PriorityLevel, const char*, unsigned int, const char*,
-             const char* category, const char*) override {
-    if (std::string(category) == "Scenario") mCount.fetch_add(1, std::memory_order_relaxed);
-  }
-  unsigned Count() const {
-    return mCount.load(std::memory_order_relaxed);
-  }
-
- private:
-  std::atomic<unsigned> mCount{0};
-};
-
 // Forbidden, and done all the same: throws from every Write.
 class ThrowingSink final : public ReZididAzi::LogSink {
  public:
@@ -94,7 +71,7 @@ void LogMany(const Logger& logger, int count, const char* what) {
   }
 }
 
-void ReportSink(const CountingSink& sink) {
+void ReportSink(const rztest::CountingSink& sink) {
   Report("sink=" + std::to_string(sink.Count()));
 }
 
@@ -102,7 +79,7 @@ void ReportSink(const CountingSink& sink) {
 // more, then a restart of logging, COUNT more.
 int ReadOnlyFolder(const std::string& folder, int count) {
   DropFileCapabilities();
-  const CountingSink sink;
+  const rztest::CountingSink sink("Scenario");
   {
     const Logger logger("Scenario", CONFIG_FROM_FILE);
     LogMany(logger, count, "before");
@@ -129,7 +106,7 @@ void LimitFileSize(rlim_t bytes) {
 // are written; then the room comes back for COUNT more.
 int DiskFull(long bytes, int count) {
   signal(SIGXFSZ, SIG_IGN);
-  const CountingSink sink;
+  const rztest::CountingSink sink("Scenario");
   const Logger logger("Scenario", CONFIG_FROM_FILE);
   LimitFileSize(static_cast<rlim_t>(bytes));
   LogMany(logger, count, "full");
@@ -143,7 +120,7 @@ int DiskFull(long bytes, int count) {
 // log4cxx-removed COUNT: logging, release, log4cxx removed from its place,
 // logging again.
 int Log4cxxRemoved(int count) {
-  const CountingSink sink;
+  const rztest::CountingSink sink("Scenario");
   {
     const Logger logger("Scenario", CONFIG_FROM_FILE);
     LogMany(logger, count, "before");
@@ -179,7 +156,7 @@ int ConfigCut(const std::string& path, int rounds) {
     }
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
   });
-  const CountingSink sink;
+  const rztest::CountingSink sink("Scenario");
   int on = 0;
   for (int i = 0; i < rounds; ++i) {
     {
@@ -198,9 +175,9 @@ int ConfigCut(const std::string& path, int rounds) {
 
 // throwing-sink COUNT: a counting sink on each side of one that throws.
 int ThrowingSinkCase(int count) {
-  const CountingSink first;
+  const rztest::CountingSink first("Scenario");
   const ThrowingSink thrower;
-  const CountingSink last;
+  const rztest::CountingSink last("Scenario");
   const Logger logger("Scenario", CONFIG_FROM_FILE);
   LogMany(logger, count, "record");
   logger.LogResult(ReZididAzi::TIMEOUT, __FILE__, __LINE__, "Scenario::ThrowingSink", "failure");
