@@ -76,7 +76,7 @@ class REZIDIDAZI_API Logger {
   static Mutex sLoggerMutex;
 
  private:
-  // Reads the flags for GetLogStatus and GetLogLevelName. (A friend function would redeclare
+  // Reads the flags for GetLogStatus. (A friend function would redeclare
   // an exported function without its import attribute on Windows.)
   friend struct detail::LoggerFlags;
 

@@ -42,11 +42,10 @@ LogStatus GetLogStatus() {
 std::string GetLogLevelName(const char* category) {
   const Logger logger(category != nullptr ? category : "", CONFIG_FROM_FILE);
   const detail::LoggerLock hold;
-  if (!hold.IsLocked() || detail::LoggerFlags::Bound(logger) == nullptr || detail::Api() == nullptr)
-    return "";
+  log4cxx::Logger* const bound = detail::LoggerFlags::Bound(logger);
+  if (!hold.IsLocked() || bound == nullptr || detail::Api() == nullptr) return "";
   char name[64] = {};
-  if (!detail::Api()->effectiveLevel(detail::LoggerFlags::Bound(logger), name, sizeof name))
-    return "";
+  if (!detail::Api()->effectiveLevel(bound, name, sizeof name)) return "";
   return name;
 }
 

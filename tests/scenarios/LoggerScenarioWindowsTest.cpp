@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Log4cxx { Double, Absent, NotALibrary };
+enum class Log4cxx { Double, Absent, NotALibrary, OtherDll };
 enum class Binding { Double, Absent };
 
 // The C runtime's text mode writes each line end as CR LF.
@@ -40,6 +40,8 @@ class ScenarioFolder {
     fs::create_directories(place);
     if (log4cxx == Log4cxx::Double) {
       fs::copy_file(fs::path(RZ_DOUBLES_DIR) / "log4cxx.dll", place / "log4cxx.dll");
+    } else if (log4cxx == Log4cxx::OtherDll) {
+      fs::copy_file(fs::path(RZ_DOUBLES_DIR) / "other.dll", place / "log4cxx.dll");
     } else {
       std::ofstream(place / "log4cxx.dll") << "this is not a DLL\n";
     }
@@ -107,6 +109,17 @@ TEST(LoggerStartWindows, MissingBindingFailsToBindWithItsMessage) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "__HrLoadAllImportsForDll on log4cxx.dll failure");
   EXPECT_TRUE(Has(result.err, "scenario: count=0 enabled=0")) << result.err;
+}
+
+// A DLL that is not log4cxx loads, but the binding cannot bind to it.
+TEST(LoggerStartWindows, OtherDllAtTheFixedPlaceFailsToBindWithItsMessage) {
+  const ScenarioFolder folder(Log4cxx::OtherDll, Binding::Double);
+  folder.WriteConfiguration();
+  const rztest::ChildResult result = folder.Run("sinks");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "__HrLoadAllImportsForDll on log4cxx.dll failure");
+  EXPECT_TRUE(Has(result.err, "scenario: count=0 enabled=0")) << result.err;
+  EXPECT_TRUE(Has(result.err, "level=40000 message=failed")) << result.err;
 }
 
 // The binding loads after log4cxx and binds to that copy: loggers bind, the

@@ -15,8 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "EnvironmentVariable.h"
-
 namespace rztest {
 
 inline std::wstring Widen(const std::string& text) {

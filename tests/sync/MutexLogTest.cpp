@@ -102,6 +102,25 @@ TEST(MutexRecords, RecoveryOfAnEndedOwnerIsLogged) {
   ExpectOneRecord(sink, "Recovering dead mutex", "ReZididAzi::Mutex::Wait_ms");
 }
 
+// The holder is another process, ended while it holds the mutex: the
+// survivor's wait sees it abandoned, logs the recovery and succeeds.
+TEST(MutexRecords, RecoveryFromAKilledProcessIsLogged) {
+  const std::string name = rztest::UniqueMutexName("killed");
+  rztest::ChildProcess holder(RZ_SCENARIO_MUTEX);
+  holder.Arg("hold").Arg(name);
+  ASSERT_TRUE(holder.Start());
+  ASSERT_TRUE(holder.WaitForOutput("held=OK"));
+  Mutex mutex(nullptr, name.c_str());
+  ASSERT_EQ(mutex.Wait_ms(0).GetCode(), ReZididAzi::TIMEOUT);
+
+  RecordingSink sink;
+  rztest::KillNow(holder);
+  EXPECT_TRUE(rztest::WasKilled(holder.Wait()));
+  EXPECT_TRUE(mutex.Wait().IsOK());
+  EXPECT_FALSE(mutex.Release());
+  ExpectOneRecord(sink, "Recovering dead mutex", "ReZididAzi::Mutex::Wait");
+}
+
 TEST(MutexRecords, FailedWaitIsLoggedWithItsDescription) {
   const std::string name = rztest::UniqueMutexName("blocked");
   std::unique_ptr<Mutex> blocked;

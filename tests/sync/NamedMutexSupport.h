@@ -1,5 +1,6 @@
 // Named mutexes in tests: names that no other test run uses, a name that
-// the platform cannot make a mutex of, and what the platform then answers.
+// the platform cannot make a mutex of and what the platform then answers,
+// whether a name's object exists, and ending a holder process at once.
 #ifndef REZIDIDAZI_TESTS_SYNC_NAMEDMUTEXSUPPORT_H
 #define REZIDIDAZI_TESTS_SYNC_NAMEDMUTEXSUPPORT_H
 
@@ -16,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <string>
+
+#include "ChildProcess.h"
 
 namespace rztest {
 
@@ -41,6 +45,28 @@ inline std::filesystem::path SharedFileOf(const std::string& name) {
   EXPECT_TRUE(ReZididAzi::platform::MapSharedObjectName(name.c_str(), geteuid(), mapped));
   return std::filesystem::path("/dev/shm") / (mapped + 1);
 }
+#endif
+
+// Whether an object of the name exists: its shared-memory file on POSIX, a
+// kernel mutex on Windows.
+inline bool NameHasObject(const std::string& name) {
+#if defined(_WIN32)
+  const HANDLE opened = OpenMutexA(SYNCHRONIZE, FALSE, name.c_str());
+  if (opened == nullptr) return false;
+  CloseHandle(opened);
+  return true;
+#else
+  return std::filesystem::exists(SharedFileOf(name));
+#endif
+}
+
+// Holders that were killed leave the object of the name behind on POSIX,
+// for the next opener to make afresh; Windows drops a kernel object with its
+// last handle.
+#if defined(_WIN32)
+inline constexpr bool kKilledHoldersLeaveTheObject = false;
+#else
+inline constexpr bool kKilledHoldersLeaveTheObject = true;
 #endif
 
 // A hold kept past its Mutex object keeps the name's object; the test that
@@ -82,6 +108,23 @@ class BlockedName {
   std::filesystem::path mFolder;
 #endif
 };
+
+// Ends a holder at once: SIGKILL on POSIX, TerminateProcess on Windows.
+inline void KillNow(ChildProcess& child) {
+#if defined(_WIN32)
+  child.Kill();
+#else
+  child.Kill(SIGKILL);
+#endif
+}
+
+inline bool WasKilled(const ChildResult& result) {
+#if defined(_WIN32)
+  return result.exitCode == 137;  // the code ChildProcess::Kill ends it with
+#else
+  return result.signal == SIGKILL;
+#endif
+}
 
 // The description of a wait on a mutex that the platform could not make:
 // the wait result -1 and the error of a wait on a missing lock (EINVAL;

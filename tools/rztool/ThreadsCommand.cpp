@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
+#include <string>
 
+#include "Arguments.h"
 #include "Commands.h"
 
 namespace rztool {
@@ -48,16 +50,6 @@ void RecordCall(void* context) {
   if (index < kTimerCalls) calls.firedMicro[index] = Thread::GetTickCountMicro();
 }
 
-bool ParsePriority(const Args& args, unsigned int& priority) {
-  priority = Thread::InternalPriorityNormal;
-  if (args.empty()) return true;
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(args[0].c_str(), &end, 10);
-  if (args[0].empty() || *end != '\0' || value > 0xFFFFFFFFul) return false;
-  priority = static_cast<unsigned int>(value);
-  return true;
-}
-
 int ShowWorker(unsigned int priority) {
   Worker worker(priority);
   const Result set = worker.SetPriority(priority);
@@ -95,8 +87,13 @@ int ShowTimer() {
 }  // namespace
 
 int RunThreads(const Args& args) {
-  unsigned int priority = 0;
-  if (args.size() > 1 || !ParsePriority(args, priority)) return kUsageError;
+  unsigned int priority = Thread::InternalPriorityNormal;
+  if (!args.empty()) {
+    std::string why;
+    const std::optional<std::uint64_t> value = ParseUnsigned(args[0], 0xFFFFFFFFu, why);
+    if (!value) return Refuse(why);
+    priority = static_cast<unsigned int>(*value);
+  }
   if (const int code = ShowWorker(priority); code != 0) return code;
   return ShowTimer();
 }
