@@ -3,6 +3,8 @@
 REZIDIDAZI_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev liblog4cxx-dev libssl-dev python3
+  # memcheck over rztool's commands (scripts/memcheck.sh)
+  valgrind
   # The Windows build: MinGW-w64 with POSIX threads, GoogleTest's sources
   # for the target, and Wine to run the tests.
   g++-mingw-w64-x86-64-posix googletest wine wine64
@@ -29,4 +31,14 @@ rz_configure() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+# rz_build_plain [TARGETS...]: the packages, then build/plain configured and
+# built (every target when none is named), with six jobs at the most.
+rz_build_plain() {
+  rz_ensure_packages || return 1
+  rz_configure build/plain || return 1
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build build/plain -j 6 "${targets[@]}" >/dev/null
 }

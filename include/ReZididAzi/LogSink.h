@@ -57,8 +57,8 @@ class REZIDIDAZI_API LogSink {
   virtual ~LogSink();
 
   // One record, on the logging thread; the pointers are valid only during
-  // the call. Write must not throw; an exception leaves through the logging
-  // call and the later sinks miss that record.
+  // the call. Write must not throw; an exception is caught and said on the
+  // debugger output, and the later sinks still receive the record.
   //
   // Write must not log through a Logger nor construct one: the record would
   // come back to the sinks without end. A record logged from inside Write

@@ -42,7 +42,28 @@ bool ConfigurationReader::Open(const std::string& path) {
   }
   mBuffer.resize(16384);
   mPosition = mLength = 0;
+  mPath = path;
+  mBytesRead = 0;
+  mReadError.clear();
+  const std::filesystem::path file = std::filesystem::u8path(path);
+  // Only a regular file has a size to hold its reading against (a pipe
+  // has none).
+  mRegular = std::filesystem::is_regular_file(file, error);
+  mSizeAtOpen = mRegular ? std::filesystem::file_size(file, error) : 0;
+  mTimeAtOpen = mRegular ? std::filesystem::last_write_time(file, error) : mTimeAtOpen;
   return true;
+}
+
+std::string ConfigurationReader::ReadProblem() const {
+  if (!mReadError.empty()) return "could not be read to its end: " + mReadError;
+  if (!mRegular) return "";
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::u8path(mPath);
+  const std::uintmax_t sizeNow = std::filesystem::file_size(file, error);
+  const bool rewritten = std::filesystem::last_write_time(file, error) != mTimeAtOpen;
+  if (mBytesRead == mSizeAtOpen && sizeNow == mSizeAtOpen && !rewritten) return "";
+  return "changed while it was read (" + std::to_string(mBytesRead) + " bytes read of " +
+         std::to_string(mSizeAtOpen) + " when it was opened, " + std::to_string(sizeNow) + " now)";
 }
 
 void ConfigurationReader::Close() {
@@ -53,8 +74,13 @@ void ConfigurationReader::Close() {
 int ConfigurationReader::PeekByte() {
   if (mPosition == mLength) {
     if (mFile == nullptr) return -1;
+    errno = 0;
     mLength = std::fread(mBuffer.data(), 1, mBuffer.size(), mFile);
     mPosition = 0;
+    mBytesRead += mLength;
+    if (mLength == 0 && std::ferror(mFile) && mReadError.empty()) {
+      mReadError = std::generic_category().message(errno != 0 ? errno : EIO);
+    }
     if (mLength == 0) return -1;
   }
   return mBuffer[mPosition];
@@ -247,13 +273,11 @@ void DiagnoseConfigurationLine(std::wstring_view piece, const std::string& file,
   NoteEmptyReferences(value, finding, findings);
 }
 
-bool ReadConfigurationFile(const std::string& path, PropertySet& properties,
-                           std::vector<LogFinding>& findings, std::string& error) {
-  ConfigurationReader reader;
-  if (!reader.Open(path)) {
-    error = reader.OpenError();
-    return false;
-  }
+namespace {
+
+// One reading of an open file; what went wrong, or empty.
+std::string ReadOnce(ConfigurationReader& reader, const std::string& path, PropertySet& properties,
+                     std::vector<LogFinding>& findings) {
   std::wstring piece;
   std::wstring key;
   std::wstring value;
@@ -265,6 +289,35 @@ bool ReadConfigurationFile(const std::string& path, PropertySet& properties,
     const String expanded = ReplaceEnv(String(value.c_str()));
     properties.Put(key, expanded.GetUnicode());
   }
+  return reader.ReadProblem();
+}
+
+}  // namespace
+
+// A configuration cut short would switch appenders off, or leave one
+// half-made; reading again gives the file as its writer left it.
+bool ReadConfigurationFile(const std::string& path, PropertySet& properties,
+                           std::vector<LogFinding>& findings, std::string& error) {
+  constexpr int kReadings = 3;
+  const std::size_t findingsBefore = findings.size();
+  std::string problem;
+  for (int reading = 1; reading <= kReadings; ++reading) {
+    ConfigurationReader reader;
+    if (!reader.Open(path)) {
+      error = reader.OpenError();
+      return false;
+    }
+    findings.resize(findingsBefore);
+    properties = PropertySet();
+    const std::string again = ReadOnce(reader, path, properties, findings);
+    if (again.empty()) {
+      error = problem.empty() ? "" : "log configuration " + path + " " + problem + "; read again.";
+      return true;
+    }
+    problem = again;
+  }
+  error = "log configuration " + path + " " + problem + " at each of " + std::to_string(kReadings) +
+          " readings; the last one is applied.";
   return true;
 }
 

@@ -5,7 +5,9 @@
 #include <ReZididAzi/LogStatus.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,10 @@ class ConfigurationReader {
   }
   // The next piece; false at the end of the file.
   bool ReadPiece(std::wstring& piece);
+  // After the last piece: empty when the file was read whole as it stood
+  // when it was opened; otherwise what went wrong (a read error, or the
+  // file cut short or rewritten meanwhile).
+  std::string ReadProblem() const;
   void Close();
 
  private:
@@ -50,6 +56,13 @@ class ConfigurationReader {
   std::size_t mPosition = 0;
   std::size_t mLength = 0;
   std::string mOpenError;
+  std::string mPath;
+  // The file as it was opened, and what reading it gave.
+  bool mRegular = false;
+  std::uintmax_t mSizeAtOpen = 0;
+  std::filesystem::file_time_type mTimeAtOpen;
+  std::uintmax_t mBytesRead = 0;
+  std::string mReadError;
 };
 
 // One piece's key and value. The walk ends at a line feed, a carriage
@@ -68,7 +81,11 @@ void DiagnoseConfigurationLine(std::wstring_view piece, const std::string& file,
 
 // Reads a whole configuration file: each pair, its value expanded, into
 // `properties`, and what the lines show into `findings`. False when the
-// file cannot be opened, with the system's reason in `error`.
+// file cannot be opened, with the system's reason in `error`. A file that
+// changes while it is read (cut short by a writer, say) is read again, up
+// to three times; then true with a notice in `error` saying so, and with
+// what the last reading gave. `properties` and the findings added are
+// those of one reading.
 bool ReadConfigurationFile(const std::string& path, PropertySet& properties,
                            std::vector<LogFinding>& findings, std::string& error);
 

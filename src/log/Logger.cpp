@@ -7,6 +7,7 @@
 #include "log/LoggerLock.h"
 #include "log/LoggerState.h"
 #include "log/SinkDispatch.h"
+#include "log/WriteFailureReport.h"
 
 namespace ReZididAzi {
 namespace {
@@ -21,6 +22,19 @@ struct Message {
 
 REZIDIDAZI_PRINTF(2, 0) void Format(Message& message, const char* format, va_list args) {
   if (std::vsnprintf(message.text, sizeof message.text, format, args) < 0) message.text[0] = '\0';
+}
+
+// What log4cxx made of one record. Its exception text goes to standard
+// output, as it always did; the debugger output says it once for a run of
+// failures, and says when records are written again (a record below the
+// level proves nothing).
+void NoteOutcome(const Logger& logger, PriorityLevel level, bool written, const char* error) {
+  if (!written) {
+    detail::WriteToStandardOutput(error);
+    detail::ReportWriteFailure(error);
+  } else if (detail::IsWriteFailing() && logger.IsPriorityEnabled(level)) {
+    detail::ReportWriteRecovered();
+  }
 }
 
 }  // namespace
@@ -107,9 +121,8 @@ void Logger::Log(PriorityLevel level, const char* file, unsigned int line, const
   // sinks.
   if (!detail::IsLog4cxxEnded()) {
     char error[kErrorCapacity];
-    if (!detail::Api()->log(mLogger, level, message.text, error, sizeof error)) {
-      detail::WriteToStandardOutput(error);
-    }
+    const bool written = detail::Api()->log(mLogger, level, message.text, error, sizeof error);
+    NoteOutcome(*this, level, written, error);
   }
   detail::DispatchToSinks(level, file, line, function, mCategory.c_str(), message.text);
 }
@@ -126,9 +139,8 @@ Result Logger::LogResult(unsigned int code, const char* file, unsigned int line,
   va_end(args);
   if (mLogger != nullptr && !detail::IsLog4cxxEnded()) {
     char error[kErrorCapacity];
-    if (!detail::Api()->error(mLogger, message.text, error, sizeof error)) {
-      detail::WriteToStandardOutput(error);
-    }
+    const bool written = detail::Api()->error(mLogger, message.text, error, sizeof error);
+    NoteOutcome(*this, PRIORITY_ERROR, written, error);
   }
   detail::DispatchToSinks(PRIORITY_ERROR, file, line, function, mCategory.c_str(), message.text);
   result.SetDescription("%s", message.text);

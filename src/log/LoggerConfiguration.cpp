@@ -14,12 +14,23 @@
 #include "log/LoggerState.h"
 #include "log/PropertySet.h"
 #include "platform/DebugOutput.h"
-#include "platform/Environment.h"
 #include "platform/KnownFolders.h"
 #include "platform/LibraryFiles.h"
 
 namespace ReZididAzi {
 namespace {
+
+// log4cxx keeps writing a file it has open, but neither creates it nor
+// rolls it over in a folder it cannot write to, and says nothing of it.
+void SayUnwritableFolders(const LogStatus& status) {
+  for (const LogAppenderStatus& appender : status.rootAppenders) {
+    if (appender.file.empty() || appender.folderWritable) continue;
+    const std::string text = "log4cxx appender " + appender.name + ": the folder of " +
+                             appender.file +
+                             " cannot be written to; the file is neither created nor rolled over.";
+    platform::DebugOutput(text.c_str());
+  }
+}
 
 // log4cxx keeps whatever configuration it has when it refuses one.
 void Apply(detail::PropertySet properties) {
@@ -37,6 +48,7 @@ void Apply(detail::PropertySet properties) {
     }
     case detail::Log4cxxImports::ConfigureOutcome::Applied:
       detail::AskLog4cxx(*detail::Api(), properties, status);
+      SayUnwritableFolders(status);
       break;
     case detail::Log4cxxImports::ConfigureOutcome::NotLoaded:
       break;
@@ -132,6 +144,8 @@ bool Logger::LoadLogConfigurationFromFile(const String& path) {
         LogFinding{LogFindingKind::FileUnreadable, path.GetAscii(), 0, "", error});
     return false;
   }
+  // The file changed while it was read.
+  if (!error.empty()) platform::DebugOutput(error.c_str());
   Apply(std::move(properties));
   return true;
 }

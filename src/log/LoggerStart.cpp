@@ -68,6 +68,14 @@ bool Logger::GetPath(char* out, size_t size) {
   std::error_code error;
   status.log4cxxPath = path;
   status.log4cxxFound = std::filesystem::exists(std::filesystem::u8path(path), error);
+  if (!status.log4cxxFound && detail::State().log4cxxReleased) {
+    // Removed since it was released (an update under way, say): without a
+    // word here, logging would just stop.
+    detail::State().log4cxxReleased = false;
+    const std::string text =
+        "log4cxx is gone from " + path + ", where this process loaded it before; logging is off.";
+    platform::DebugOutput(text.c_str());
+  }
   if (!status.log4cxxFound || path.size() + 1 > size) return false;
   std::memcpy(out, path.c_str(), path.size() + 1);
   return true;
@@ -133,6 +141,7 @@ void Logger::UnloadImports() {
         break;
     }
     status.log4cxxLoaded = status.bindingLoaded = false;
+    detail::State().log4cxxReleased = true;
     sImportsLoaded = false;
     sConfigured = false;
   } catch (...) {

@@ -16,6 +16,9 @@ struct LoggerState {
   // What GetLogStatus reports, kept up to date by the start sequence and the
   // configurations.
   LogStatus status;
+  // log4cxx was loaded in this process and has been released since: a start
+  // that finds it gone says so, once.
+  bool log4cxxReleased = false;
 };
 
 // Never destroyed: log4cxx is released by Logger::UnloadImports when the

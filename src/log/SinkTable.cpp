@@ -6,12 +6,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <new>
+#include <string>
 #include <thread>
 
 #include "log/LibraryModule.h"
 #include "log/SinkDispatch.h"
+#include "platform/DebugOutput.h"
 
 namespace ReZididAzi::detail {
 namespace {
@@ -141,6 +144,16 @@ bool IsPinned(const Snapshot* snapshot) noexcept {
   });
 }
 
+void ReportThrowingSink(const char* category, const char* what) noexcept {
+  try {
+    const std::string text = std::string("A LogSink threw from Write on a record of \"") +
+                             category + "\": " + what + "; the other sinks received it.";
+    platform::DebugOutput(text.c_str());
+  } catch (...) {
+    platform::DebugOutput("A LogSink threw from Write; the other sinks received the record.");
+  }
+}
+
 // A removal usually waits for a call that is about to return: yield first,
 // then sleep, up to a millisecond at a time.
 void Pause(unsigned round) {
@@ -151,6 +164,19 @@ void Pause(unsigned round) {
   }
   const unsigned shift = std::min(round - kYields, 6U);
   std::this_thread::sleep_for(std::chrono::microseconds(16U << shift));
+}
+
+// A sink must not throw; one that does costs only its own copy of the
+// record: the others still receive it, and the caller never sees it.
+void CallSink(LogSink& sink, PriorityLevel level, const char* file, unsigned int line,
+              const char* function, const char* category, const char* message) noexcept {
+  try {
+    sink.Write(level, file, line, function, category, message);
+  } catch (const std::exception& error) {
+    ReportThrowingSink(category, error.what());
+  } catch (...) {
+    ReportThrowingSink(category, "an exception that is not a std::exception");
+  }
 }
 
 }  // namespace
@@ -247,7 +273,7 @@ void DispatchToSinks(PriorityLevel level, const char* file, unsigned int line, c
     // before is seen here.
     slot.calling.store(sink, std::memory_order_seq_cst);
     if (entry.load(std::memory_order_seq_cst) != sink) continue;
-    sink->Write(level, file, line, function, category, message);
+    CallSink(*sink, level, file, line, function, category, message);
   }
 }
 

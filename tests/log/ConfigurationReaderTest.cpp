@@ -1,6 +1,7 @@
 // The configuration file's line format and its reading in pieces.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -158,6 +159,49 @@ TEST(ConfigurationReader, MissingFileAndFolderDoNotOpen) {
   EXPECT_FALSE(reader.Open(dir.Path().string()));
   std::wstring piece;
   EXPECT_FALSE(reader.ReadPiece(piece));
+}
+
+// The file as it stood when it was opened, against what reading it gave: a
+// writer that cuts it short or adds to it while it is read.
+class ConfigurationChange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream out(path);
+    for (int i = 0; i < 2000; ++i) out << "log4j.appender.A" << i << ".File=a long enough value\n";
+  }
+  std::string ReadAll(ConfigurationReader& reader) {
+    std::wstring piece;
+    while (reader.ReadPiece(piece)) {
+    }
+    return reader.ReadProblem();
+  }
+
+  rztest::TempDir dir;
+  const std::string path = (dir.Path() / "big.logcfg").string();
+};
+
+TEST_F(ConfigurationChange, AFileReadWholeHasNoProblem) {
+  ConfigurationReader reader;
+  ASSERT_TRUE(reader.Open(path));
+  EXPECT_EQ(ReadAll(reader), "");
+}
+
+TEST_F(ConfigurationChange, AFileCutShortWhileReadSaysSo) {
+  const auto size = std::filesystem::file_size(path);
+  ConfigurationReader reader;
+  ASSERT_TRUE(reader.Open(path));
+  std::wstring piece;
+  ASSERT_TRUE(reader.ReadPiece(piece));  // the first buffer is in
+  std::filesystem::resize_file(path, 20000);
+  EXPECT_EQ(ReadAll(reader), "changed while it was read (20000 bytes read of " +
+                                 std::to_string(size) + " when it was opened, 20000 now)");
+}
+
+TEST_F(ConfigurationChange, AFileGrownWhileReadSaysSo) {
+  ConfigurationReader reader;
+  ASSERT_TRUE(reader.Open(path));
+  std::ofstream(path, std::ios::app) << "log4j.rootLogger=INFO, A0\n";
+  EXPECT_NE(ReadAll(reader).find("changed while it was read"), std::string::npos);
 }
 
 TEST(ConfigurationReader, EmptyFileGivesNoPiece) {

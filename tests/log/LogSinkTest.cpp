@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"A:one", "B:one", "C:one", "A:two", "B:two", "C:two"}}),
     [](const testing::TestParamInfo<InsideWriteCase>& tested) { return tested.param.name; });
 
-TEST(LogSinkRegistry, WriteThatThrowsLeavesTheRegistryUsable) {
+TEST(LogSinkRegistry, WriteThatThrowsCostsTheOtherSinksNothing) {
   class Throwing : public LogSink {
    public:
     void Write(PriorityLevel, const char*, unsigned int, const char*, const char* category,
@@ -280,10 +280,10 @@ TEST(LogSinkRegistry, WriteThatThrowsLeavesTheRegistryUsable) {
   Journal journal;
   auto throwing = std::make_unique<Throwing>();
   JournalSink after("B", journal);
-  EXPECT_THROW(LogToSinks("one"), std::runtime_error);
+  EXPECT_NO_THROW(LogToSinks("one"));
   throwing.reset();
   LogToSinks("two");
-  EXPECT_EQ(journal, (Journal{"B:two"}));
+  EXPECT_EQ(journal, (Journal{"B:one", "B:two"}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace {
 
 using rztest::CountOf;
 using rztest::LinesOf;
+using rztest::RollingFileAppenderEnvironment;
 using rztest::ScenarioFolder;
 
 // A configuration that writes every record at INFO and above, as
@@ -27,16 +28,6 @@ std::string FileConfiguration(const std::string& file, const std::string& append
 }
 
 constexpr const char* kSystemLinePrefix = "SystemInfo|INFO|";
-
-// log4cxx 1.0 destroys its rolling-file appender through a base of another
-// size (inside log4cxx, at its exit clean-up); AddressSanitizer would stop
-// the child there. Only the installer scenarios use that appender.
-std::map<std::string, std::string> RollingFileAppenderEnvironment() {
-  const char* options = std::getenv("ASAN_OPTIONS");
-  std::string value = options != nullptr ? options : "";
-  if (!value.empty()) value += ":";
-  return {{"ASAN_OPTIONS", value + "new_delete_type_mismatch=0"}};
-}
 
 class LoggerScenario : public ::testing::Test {
  protected:

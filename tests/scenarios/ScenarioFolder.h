@@ -3,6 +3,7 @@
 #ifndef REZIDIDAZI_TESTS_SCENARIOFOLDER_H
 #define REZIDIDAZI_TESTS_SCENARIOFOLDER_H
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,7 +30,7 @@ class ScenarioFolder {
     fs::copy_file(RZ_LIBRARY_FILE, root / RZ_LIBRARY_SONAME);
     fs::copy_file(RZ_BINDING_FILE, root / fs::path(RZ_BINDING_FILE).filename());
     for (const char* program : {"logger_scenario", "logger_exit_scenario", "logger_exit_probe.so",
-                                "logger_log4cxx_scenario"}) {
+                                "logger_log4cxx_scenario", "log_fault_scenario"}) {
       const fs::path from = fs::path(RZ_SCENARIO_DIR) / program;
       if (fs::exists(from)) fs::copy_file(from, root / program);
     }
@@ -86,6 +87,16 @@ class ScenarioFolder {
  private:
   TempDir mDir;
 };
+
+// log4cxx 1.0 destroys its rolling-file appender through a base of another
+// size (inside log4cxx, at its exit clean-up); AddressSanitizer would stop
+// the child there. For the scenarios that use that appender.
+inline std::map<std::string, std::string> RollingFileAppenderEnvironment() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  std::string value = options != nullptr ? options : "";
+  if (!value.empty()) value += ":";
+  return {{"ASAN_OPTIONS", value + "new_delete_type_mismatch=0"}};
+}
 
 // How often `needle` occurs in `text`.
 inline size_t CountOf(const std::string& text, const std::string& needle) {
