@@ -2,6 +2,7 @@
 #ifndef REZIDIDAZI_REZIDIDAZI_H
 #define REZIDIDAZI_REZIDIDAZI_H
 
+#include <ReZididAzi/Event.h>
 #include <ReZididAzi/Export.h>
 #include <ReZididAzi/Gate.h>
 #include <ReZididAzi/LogSink.h>
@@ -13,5 +14,7 @@
 #include <ReZididAzi/Result.h>
 #include <ReZididAzi/String.h>
 #include <ReZididAzi/StringUtils.h>
+#include <ReZididAzi/Thread.h>
+#include <ReZididAzi/Timer.h>
 
 #endif

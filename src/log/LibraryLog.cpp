@@ -19,25 +19,36 @@ REZIDIDAZI_PRINTF(2, 0) void Format(Message& message, const char* format, va_lis
 
 }  // namespace
 
-void LibraryLog(PriorityLevel level, const SourcePlace& place, const char* format, ...) {
-  const Logger logger(kLibraryCategory, CONFIG_FROM_FILE);
+void LogWith(const Logger& logger, PriorityLevel level, const SourcePlace& place,
+             const char* format, va_list args) {
   if (!logger.IsPriorityEnabled(level)) return;
   Message message;
+  Format(message, format, args);
+  logger.Log(level, place.file, place.line, place.function, "%s", message.text);
+}
+
+Result FailWith(const Logger& logger, unsigned int code, const SourcePlace& place,
+                const char* format, va_list args) {
+  Message message;
+  Format(message, format, args);
+  return logger.LogResult(code, place.file, place.line, place.function, "%s", message.text);
+}
+
+void LibraryLog(PriorityLevel level, const SourcePlace& place, const char* format, ...) {
+  const Logger logger(kLibraryCategory, CONFIG_FROM_FILE);
   va_list args;
   va_start(args, format);
-  Format(message, format, args);
+  LogWith(logger, level, place, format, args);
   va_end(args);
-  logger.Log(level, place.file, place.line, place.function, "%s", message.text);
 }
 
 Result LibraryFail(unsigned int code, const SourcePlace& place, const char* format, ...) {
   const Logger logger(kLibraryCategory, CONFIG_FROM_FILE);
-  Message message;
   va_list args;
   va_start(args, format);
-  Format(message, format, args);
+  Result result = FailWith(logger, code, place, format, args);
   va_end(args);
-  return logger.LogResult(code, place.file, place.line, place.function, "%s", message.text);
+  return result;
 }
 
 }  // namespace ReZididAzi::detail

@@ -6,6 +6,8 @@
 #include <ReZididAzi/Logger.h>
 #include <ReZididAzi/Result.h>
 
+#include <cstdarg>
+
 namespace ReZididAzi::detail {
 
 // Where a record comes from: source file, line and qualified function name.
@@ -23,6 +25,12 @@ void LibraryLog(PriorityLevel level, const SourcePlace& place, const char* forma
 // off) and returns the Result carrying the message.
 Result LibraryFail(unsigned int code, const SourcePlace& place, const char* format, ...)
     REZIDIDAZI_PRINTF(3, 4);
+
+// The same two on a logger of the caller's, for objects that keep their own.
+void LogWith(const Logger& logger, PriorityLevel level, const SourcePlace& place,
+             const char* format, va_list args) REZIDIDAZI_PRINTF(4, 0);
+Result FailWith(const Logger& logger, unsigned int code, const SourcePlace& place,
+                const char* format, va_list args) REZIDIDAZI_PRINTF(4, 0);
 
 }  // namespace ReZididAzi::detail
 

@@ -1,0 +1,71 @@
+// Event and Semaphore: signals and counts that threads wait for.
+#ifndef REZIDIDAZI_EVENT_H
+#define REZIDIDAZI_EVENT_H
+
+#include <ReZididAzi/Export.h>
+#include <ReZididAzi/Result.h>
+
+namespace ReZididAzi {
+
+struct EventData;
+struct SemaphoreData;
+
+// A signal, unnamed and private to the process, created not signalled. A
+// manual-reset event stays signalled, releasing every waiter, until Reset;
+// an automatic-reset one lets exactly one wait succeed per Set.
+//
+// One Event may be used from any number of threads; construction and
+// destruction must not overlap other use. A successful or timed-out wait
+// neither allocates nor logs; a failed one logs on "ReZididAzi".
+class REZIDIDAZI_API Event {
+ public:
+  // Never logs, never throws; a failed creation shows in the operations.
+  explicit Event(bool manualReset);
+  virtual ~Event();
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
+  // OK, or STATE_ERROR without description when the platform refused.
+  Result Set();
+  Result Reset();
+  // Waits without limit: OK or UNEXPECTED_EXCEPTION.
+  Result Wait();
+  // 0 tests once; 0xFFFFFFFF waits without limit. TIMEOUT is not logged.
+  Result Wait_ms(unsigned int timeout);
+
+ private:
+  EventData* mData;
+};
+
+// A counting semaphore, unnamed or shared by name with every process of the
+// user that opens the same name. The counts are taken as their low 32 bits,
+// as signed numbers: 2^32 + 1 arrives as 1. A maximum below 1, or an initial
+// count outside 0 to the maximum, makes a semaphore that is not valid. A
+// named semaphore that exists already keeps its own counts.
+//
+// A unit is not owned: a process that ends after taking one does not give it
+// back, and the others see the count one lower for as long as they share it.
+class REZIDIDAZI_API Semaphore {
+ public:
+  // Never logs, never throws; does not tell whether the name existed.
+  Semaphore(unsigned long long initialCount, unsigned long long maximumCount, char* name);
+  virtual ~Semaphore();
+  Semaphore(const Semaphore&) = delete;
+  Semaphore& operator=(const Semaphore&) = delete;
+
+  bool IsValid() const;
+  // Adds one unit. True means the release FAILED (for instance the count is
+  // at its maximum), the same sense as Mutex::Release.
+  bool Release();
+  // Takes one unit, waiting without limit: OK or UNEXPECTED_EXCEPTION.
+  Result Wait();
+  // 0 tests once; 0xFFFFFFFF waits without limit. TIMEOUT is not logged.
+  Result Wait_ms(unsigned int timeout);
+
+ private:
+  SemaphoreData* mData;
+};
+
+}  // namespace ReZididAzi
+
+#endif

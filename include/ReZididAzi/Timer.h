@@ -1,0 +1,48 @@
+// Timer: calls a function after a delay, once or repeatedly, on a thread of
+// the process's timer pool.
+#ifndef REZIDIDAZI_TIMER_H
+#define REZIDIDAZI_TIMER_H
+
+#include <ReZididAzi/Export.h>
+#include <ReZididAzi/Result.h>
+
+namespace ReZididAzi {
+
+struct TimerData;
+
+// The first call comes `period` milliseconds after Start; a periodic timer
+// calls again every `period` milliseconds until cancelled. Period 0 gives one
+// call at once, periodic or not. Calls run on pool threads, never on the
+// thread that called Start; a periodic call that lasts longer than the period
+// overlaps the next one, so the callback must tolerate running on two
+// threads at once. One thread at a time drives a Timer; it never logs.
+class REZIDIDAZI_API Timer {
+ public:
+  using Callback = void (*)(void* context);
+
+  // Stores the values; starts nothing. `context` is passed on unchanged and
+  // not owned.
+  Timer(unsigned int period, bool periodic, void* context, Callback callback);
+  // Cancels an armed timer as Cancel does.
+  virtual ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  // Arms the timer: OK; STATE_ERROR, changing nothing, when it is armed
+  // already; NOT_INITIALIZED when the platform refused.
+  Result Start();
+  // Disarms the timer, waiting for a running call to return; no call starts
+  // after it has returned. OK, or NOT_INITIALIZED when it was not armed.
+  // Neither Cancel nor the destructor may be called from inside the callback.
+  Result Cancel();
+  // Armed: from a successful Start until Cancel, also after the single call
+  // of a one-shot timer.
+  bool IsValid() const;
+
+ private:
+  TimerData* mData;
+};
+
+}  // namespace ReZididAzi
+
+#endif

@@ -1,0 +1,209 @@
+#include "platform/posix/TimerQueue.h"
+
+#include <errno.h>
+#include <time.h>
+
+#include <algorithm>
+#include <new>
+
+#include "log/NoDestructor.h"
+
+namespace ReZididAzi::platform {
+
+class QueueTimer {
+ public:
+  QueueTimer(TimerRoutine timerRoutine, void* timerParameter, unsigned int timerPeriodMs)
+      : routine(timerRoutine), parameter(timerParameter), periodMs(timerPeriodMs) {}
+
+  const TimerRoutine routine;
+  void* const parameter;
+  const unsigned int periodMs;
+  // Guarded by the queue's mutex.
+  long long due = 0;
+  bool scheduled = false;
+  std::multimap<long long, QueueTimer*>::iterator place;
+  int pendingCalls = 0;
+  int runningCalls = 0;
+};
+
+namespace {
+
+constexpr long long kNanosecondsPerMillisecond = 1000000LL;
+constexpr long long kNanosecondsPerSecond = 1000000000LL;
+// Enough for callbacks that overlap or block for a while; more calls than
+// threads wait in line.
+constexpr int kMaxPoolThreads = 32;
+
+long long Now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
+}
+
+timespec ToTimespec(long long nanoseconds) {
+  timespec at{};
+  at.tv_sec = static_cast<time_t>(nanoseconds / kNanosecondsPerSecond);
+  at.tv_nsec = static_cast<long>(nanoseconds % kNanosecondsPerSecond);
+  return at;
+}
+
+long long Milliseconds(unsigned int ms) {
+  return static_cast<long long>(ms) * kNanosecondsPerMillisecond;
+}
+
+// Stops the queue when the library's statics go, at exit or unload, so that
+// no thread runs the library's code after it.
+struct QueueStopper {
+  ~QueueStopper() {
+    TimerQueue::Instance().Stop();
+  }
+};
+
+}  // namespace
+
+TimerQueue& TimerQueue::Instance() {
+  static detail::NoDestructor<TimerQueue> queue;
+  static QueueStopper stopper;
+  return *queue;
+}
+
+QueueTimer* TimerQueue::Add(TimerRoutine routine, void* parameter, unsigned int dueMs,
+                            unsigned int periodMs) {
+  const MutexHold hold(mMutex);
+  if (mStopped) return nullptr;
+  if (!mDispatcherStarted) {
+    if (!StartThread(RunDispatcher)) return nullptr;
+    mDispatcherStarted = true;
+  }
+  auto* timer = new QueueTimer(routine, parameter, periodMs);
+  Arm(*timer, Now() + Milliseconds(dueMs));
+  return timer;
+}
+
+void TimerQueue::Remove(QueueTimer* timer) {
+  {
+    const MutexHold hold(mMutex);
+    if (timer->scheduled) mSchedule.erase(timer->place);
+    timer->scheduled = false;
+    DropPendingCalls(*timer);
+    while (timer->runningCalls > 0) mCallEnded.Wait(mMutex);
+  }
+  delete timer;
+}
+
+void TimerQueue::Stop() {
+  std::vector<pthread_t> threads;
+  {
+    const MutexHold hold(mMutex);
+    if (mStopped) return;
+    mStopped = true;
+    mScheduleChanged.Broadcast();
+    mCallQueued.Broadcast();
+    threads.swap(mThreads);
+  }
+  // A thread that ends the process from inside a callback cannot wait for
+  // itself; the others finish their calls.
+  for (const pthread_t thread : threads) {
+    if (!pthread_equal(thread, pthread_self())) pthread_join(thread, nullptr);
+  }
+}
+
+void* TimerQueue::RunDispatcher(void* queue) {
+  static_cast<TimerQueue*>(queue)->Dispatch();
+  return nullptr;
+}
+
+void* TimerQueue::RunPoolThread(void* queue) {
+  static_cast<TimerQueue*>(queue)->Serve();
+  return nullptr;
+}
+
+void TimerQueue::Dispatch() {
+  const MutexHold hold(mMutex);
+  while (!mStopped) {
+    if (mSchedule.empty()) {
+      mScheduleChanged.Wait(mMutex);
+      continue;
+    }
+    const long long now = Now();
+    const auto first = mSchedule.begin();
+    if (first->first > now) {
+      mScheduleChanged.WaitUntil(mMutex, ToTimespec(first->first));
+      continue;
+    }
+    QueueTimer& timer = *first->second;
+    mSchedule.erase(first);
+    timer.scheduled = false;
+    HandOn(timer);
+    if (timer.periodMs == 0) continue;
+    // A queue that fell behind by a whole period skips the calls it missed
+    // instead of making them in a burst.
+    long long next = timer.due + Milliseconds(timer.periodMs);
+    if (next <= now) next = now + Milliseconds(timer.periodMs);
+    Arm(timer, next);
+  }
+}
+
+void TimerQueue::Serve() {
+  const MutexHold hold(mMutex);
+  for (;;) {
+    while (mCalls.empty() && !mStopped) {
+      ++mIdleThreads;
+      mCallQueued.Wait(mMutex);
+      --mIdleThreads;
+    }
+    if (mStopped) return;
+    QueueTimer& timer = *mCalls.front();
+    mCalls.pop_front();
+    --timer.pendingCalls;
+    ++timer.runningCalls;
+    mMutex.Unlock();
+    timer.routine(timer.parameter);
+    mMutex.Lock();
+    if (--timer.runningCalls == 0) mCallEnded.Broadcast();
+  }
+}
+
+bool TimerQueue::StartThread(void* (*run)(void*)) {
+  pthread_t thread{};
+  if (pthread_create(&thread, nullptr, run, this) != 0) return false;
+  mThreads.push_back(thread);
+  return true;
+}
+
+void TimerQueue::Arm(QueueTimer& timer, long long due) {
+  timer.due = due;
+  timer.place = mSchedule.emplace(due, &timer);
+  timer.scheduled = true;
+  // Only a new first entry changes when the dispatcher must wake.
+  if (timer.place == mSchedule.begin()) mScheduleChanged.Signal();
+}
+
+void TimerQueue::HandOn(QueueTimer& timer) {
+  mCalls.push_back(&timer);
+  ++timer.pendingCalls;
+  // Queued calls beyond the idle threads each get a thread while the pool
+  // may grow; a pool that cannot grow serves them in turn.
+  const int waiting = static_cast<int>(mCalls.size());
+  if (waiting > mIdleThreads && mPoolThreads < kMaxPoolThreads && StartThread(RunPoolThread)) {
+    ++mPoolThreads;
+  }
+  mCallQueued.Signal();
+}
+
+void TimerQueue::DropPendingCalls(QueueTimer& timer) {
+  if (timer.pendingCalls == 0) return;
+  mCalls.erase(std::remove(mCalls.begin(), mCalls.end(), &timer), mCalls.end());
+  timer.pendingCalls = 0;
+}
+
+QueueTimer* CreateQueueTimer(TimerRoutine routine, void* parameter, unsigned int dueMs,
+                             unsigned int periodMs) {
+  return TimerQueue::Instance().Add(routine, parameter, dueMs, periodMs);
+}
+
+void DeleteQueueTimer(QueueTimer* timer) {
+  TimerQueue::Instance().Remove(timer);
+}
+
+}  // namespace ReZididAzi::platform

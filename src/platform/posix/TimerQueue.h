@@ -1,0 +1,65 @@
+// The process's timer queue on POSIX: one dispatcher thread, started on
+// first use, hands due timers to a small pool of callback threads. Due times
+// run on CLOCK_MONOTONIC.
+#ifndef REZIDIDAZI_SRC_PLATFORM_POSIX_TIMERQUEUE_H
+#define REZIDIDAZI_SRC_PLATFORM_POSIX_TIMERQUEUE_H
+
+#include <pthread.h>
+
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "platform/QueueTimer.h"
+#include "platform/posix/MonotonicCondition.h"
+
+namespace ReZididAzi::platform {
+
+class TimerQueue {
+ public:
+  // The queue of the process. It is stopped at exit (or when the library is
+  // unloaded): its threads end, no call starts any more, and deleting a
+  // timer still works.
+  static TimerQueue& Instance();
+
+  TimerQueue() = default;
+  TimerQueue(const TimerQueue&) = delete;
+  TimerQueue& operator=(const TimerQueue&) = delete;
+
+  // Null when the queue could not start its threads or has stopped.
+  QueueTimer* Add(TimerRoutine routine, void* parameter, unsigned int dueMs, unsigned int periodMs);
+  // Waits for the timer's running calls, drops its pending ones, frees it.
+  void Remove(QueueTimer* timer);
+  // Ends the threads once their running calls have returned.
+  void Stop();
+
+ private:
+  using DueTimers = std::multimap<long long, QueueTimer*>;
+
+  static void* RunDispatcher(void* queue);
+  static void* RunPoolThread(void* queue);
+  void Dispatch();
+  void Serve();
+  // With the mutex held.
+  bool StartThread(void* (*run)(void*));
+  void Arm(QueueTimer& timer, long long due);
+  void HandOn(QueueTimer& timer);
+  void DropPendingCalls(QueueTimer& timer);
+
+  PlainMutex mMutex;
+  MonotonicConditionVariable mScheduleChanged;  // the dispatcher waits here
+  MonotonicConditionVariable mCallQueued;       // idle pool threads wait here
+  MonotonicConditionVariable mCallEnded;        // Remove waits here
+  // Everything below is guarded by mMutex.
+  DueTimers mSchedule;
+  std::deque<QueueTimer*> mCalls;  // handed on, not started yet
+  std::vector<pthread_t> mThreads;
+  bool mDispatcherStarted = false;
+  bool mStopped = false;
+  int mIdleThreads = 0;
+  int mPoolThreads = 0;
+};
+
+}  // namespace ReZididAzi::platform
+
+#endif
