@@ -29,7 +29,8 @@ LogStatus GetLogStatus() {
   if (!hold.IsLocked()) return snapshot;
   // Without log4cxx the start never reached the configuration; the rows
   // still show what it would use.
-  if (!detail::LoggerFlags::ImportsLoaded()) detail::ExamineUnappliedConfiguration(detail::State().status);
+  if (!detail::LoggerFlags::ImportsLoaded())
+    detail::ExamineUnappliedConfiguration(detail::State().status);
   snapshot = detail::State().status;
   if (snapshot.libraryFolder.empty()) snapshot.libraryFolder = detail::LibraryFolder();
   snapshot.loggingOn = detail::LoggerFlags::Configured();
