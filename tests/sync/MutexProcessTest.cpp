@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "SharedFile.h"
 #include "Signal.h"
-#include "platform/posix/SharedObjectName.h"
 
 namespace {
 
@@ -22,18 +22,13 @@ using ReZididAzi::Mutex;
 using ReZididAzi::Result;
 using rztest::ChildProcess;
 using rztest::ChildResult;
+using rztest::SharedFileOf;
 
 const char* const kScenario = RZ_SCENARIO_MUTEX;
 const char* const kStaticScenario = RZ_SCENARIO_MUTEX_STATIC;
 
 std::string UniqueName(const std::string& what) {
   return "rztest.process." + std::to_string(getpid()) + "." + what;
-}
-
-std::filesystem::path SharedFileOf(const std::string& name) {
-  char mapped[ReZididAzi::platform::kSharedNameCapacity];
-  EXPECT_TRUE(ReZididAzi::platform::MapSharedObjectName(name.c_str(), geteuid(), mapped));
-  return std::filesystem::path("/dev/shm") / (mapped + 1);
 }
 
 std::unique_ptr<ChildProcess> StartScenario(const std::vector<std::string>& args) {
@@ -162,7 +157,6 @@ TEST(MutexProcesses, ObjectOfKilledHoldersIsMadeAfresh) {
     }
     for (auto& child : children) child->Kill(SIGKILL);
     for (auto& child : children) child->Wait();
-    EXPECT_TRUE(std::filesystem::exists(SharedFileOf(name))) << "nobody was left to remove it";
 
     bool created = false;
     {
@@ -174,6 +168,29 @@ TEST(MutexProcesses, ObjectOfKilledHoldersIsMadeAfresh) {
       EXPECT_NE(probe.out.find("created=0 valid=1"), std::string::npos) << probe.out;
     }
     EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
+  }
+}
+
+// Who finds the name of killed holders removes it: the creator of another
+// object, or the last closer of one. (Other test processes may do so first.)
+TEST(MutexProcesses, NameOfKilledHoldersIsRemovedByTheNextCreatorOrLastCloser) {
+  for (const bool byCreator : {true, false}) {
+    const std::string stale = UniqueName(byCreator ? "stale.creator" : "stale.closer");
+    const std::string other = UniqueName(byCreator ? "other.creator" : "other.closer");
+    auto owned = byCreator ? nullptr : std::make_unique<Mutex>(nullptr, other.c_str());
+    auto holder = StartScenario({"hold", stale});
+    ASSERT_TRUE(holder->WaitForOutput("held=OK"));
+    holder->Kill(SIGKILL);
+    holder->Wait();
+    if (byCreator) {
+      bool created = false;
+      const Mutex fresh(&created, other.c_str());
+      EXPECT_TRUE(created);
+    } else {
+      owned.reset();
+    }
+    EXPECT_FALSE(std::filesystem::exists(SharedFileOf(stale))) << byCreator;
+    EXPECT_FALSE(std::filesystem::exists(SharedFileOf(other))) << byCreator;
   }
 }
 
