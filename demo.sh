@@ -97,6 +97,9 @@ show HOME_DIR='C:\u' "$rztool" env '$(HOME_DIR)/x and ${HOME_DIR}'
 step "what the library knows of the computer, and whether this shell runs"
 show "$rztool" os $$
 
+step "a worker below normal priority: its id, its exit code (its body's result); a timer's lateness"
+show "$rztool" threads 2
+
 logs=$(mktemp -d /tmp/rzdemo.XXXXXX)
 trap 'rm -rf "$logs"' EXIT
 sample=$stage/share/ReZididAzi/sample.logcfg

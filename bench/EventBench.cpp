@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <semaphore.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -13,30 +14,11 @@ namespace {
 using ReZididAzi::Event;
 using ReZididAzi::Semaphore;
 
-// One iteration is a round trip: this thread sets, the partner wakes and
-// answers; half of it is one set-to-wake.
-void EventPingPong(benchmark::State& state) {
-  Event ping(false);
-  Event pong(false);
-  bool done = false;
-  std::thread partner([&] {
-    for (;;) {
-      ping.Wait();
-      if (done) return;
-      pong.Set();
-    }
-  });
-  for (auto _ : state) {
-    ping.Set();
-    pong.Wait();
-  }
-  done = true;
-  ping.Set();
-  partner.join();
-  state.counters["wakes"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
-}
-BENCHMARK(EventPingPong)->UseRealTime();
+// An automatic-reset Event, built as the hand-over below needs it.
+class AutoEvent : public Event {
+ public:
+  AutoEvent() : Event(false) {}
+};
 
 // The same hand-over with a flag under a mutex and a condition variable.
 class Flag {
@@ -58,10 +40,13 @@ class Flag {
   bool mSet = false;
 };
 
-void ConditionVariablePingPong(benchmark::State& state) {
-  Flag ping;
-  Flag pong;
-  bool done = false;
+// One iteration is a round trip: this thread sets, the partner wakes and
+// answers; half of it is one set-to-wake.
+template <typename Signal>
+void PingPong(benchmark::State& state) {
+  Signal ping;
+  Signal pong;
+  std::atomic<bool> done{false};
   std::thread partner([&] {
     for (;;) {
       ping.Wait();
@@ -79,7 +64,8 @@ void ConditionVariablePingPong(benchmark::State& state) {
   state.counters["wakes"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate);
 }
-BENCHMARK(ConditionVariablePingPong)->UseRealTime();
+BENCHMARK_TEMPLATE(PingPong, AutoEvent)->Name("EventPingPong")->UseRealTime();
+BENCHMARK_TEMPLATE(PingPong, Flag)->Name("ConditionVariablePingPong")->UseRealTime();
 
 void SemaphoreWaitRelease(benchmark::State& state) {
   Semaphore semaphore(1, 1, nullptr);

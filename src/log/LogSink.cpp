@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "log/SinkTable.h"
+#include "sync/GateHold.h"
 
 namespace ReZididAzi {
 
@@ -18,21 +19,6 @@ std::list<LogSink*>* LogSink::sLogSinks = nullptr;
 Mutex* LogSink::sLogSinksMutex = nullptr;
 
 namespace {
-
-class GateHold {
- public:
-  explicit GateHold(Gate& gate) : mGate(gate) {
-    mGate.Lock();
-  }
-  ~GateHold() {
-    mGate.Unlock();
-  }
-  GateHold(const GateHold&) = delete;
-  GateHold& operator=(const GateHold&) = delete;
-
- private:
-  Gate& mGate;
-};
 
 bool IsOpen() {
   return detail::LoadRegistryPhase() == detail::RegistryPhase::kOpen;

@@ -18,7 +18,7 @@ struct detail::LoggerFlags {
   static bool Disabled() {
     return Logger::sDisabled;
   }
-  static log4cxx::Logger* Handle(const Logger& logger) {
+  static log4cxx::Logger* Bound(const Logger& logger) {
     return logger.mLogger;
   }
 };
@@ -41,11 +41,11 @@ LogStatus GetLogStatus() {
 
 std::string GetLogLevelName(const char* category) {
   const Logger logger(category != nullptr ? category : "", CONFIG_FROM_FILE);
-  log4cxx::Logger* const handle = detail::LoggerFlags::Handle(logger);
   const detail::LoggerLock hold;
-  if (!hold.IsLocked() || handle == nullptr || detail::Api() == nullptr) return "";
+  log4cxx::Logger* const bound = detail::LoggerFlags::Bound(logger);
+  if (!hold.IsLocked() || bound == nullptr || detail::Api() == nullptr) return "";
   char name[64] = {};
-  if (!detail::Api()->effectiveLevel(handle, name, sizeof name)) return "";
+  if (!detail::Api()->effectiveLevel(bound, name, sizeof name)) return "";
   return name;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/ThreadWorker.h"
+#include "sync/GateHold.h"
 
 namespace ReZididAzi {
 
@@ -35,22 +36,6 @@ struct ThreadData {
   // Made by the first start; the worker sets it once it runs.
   std::unique_ptr<Event> startedEvent;
   Logger* const logger;  // not owned here
-};
-
-// Holds a Gate for a scope.
-class GateHold {
- public:
-  explicit GateHold(Gate& gate) : mGate(gate) {
-    mGate.Lock();
-  }
-  ~GateHold() {
-    mGate.Unlock();
-  }
-  GateHold(const GateHold&) = delete;
-  GateHold& operator=(const GateHold&) = delete;
-
- private:
-  Gate& mGate;
 };
 
 }  // namespace ReZididAzi

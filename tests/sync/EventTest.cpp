@@ -84,7 +84,10 @@ TEST(Event, AutomaticResetLetsOneWaitSucceedPerSet) {
   Waiter second([&] { return event.Wait_ms(kNoLimit); });
   rztest::LetOthersRun();
   EXPECT_TRUE(event.Set().IsOK());
-  EXPECT_TRUE(first.Done(std::chrono::milliseconds(0)) || second.Done());
+  const auto bound = std::chrono::steady_clock::now() + rztest::kGenerousBound;
+  while (!first.DoneYet() && !second.DoneYet() && std::chrono::steady_clock::now() < bound) {
+    std::this_thread::yield();
+  }
   rztest::LetOthersRun();
   EXPECT_NE(first.DoneYet(), second.DoneYet()) << "exactly one of two waits succeeds";
   EXPECT_TRUE(event.Set().IsOK());

@@ -1,9 +1,7 @@
 // Named mutexes shared between processes, and statics used outside their
 // lifetime: each case in fresh processes.
 #include <ReZididAzi/Mutex.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +11,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "SharedFile.h"
+#include "NamedMutexSupport.h"
 #include "Signal.h"
 
 namespace {
@@ -22,13 +20,16 @@ using ReZididAzi::Mutex;
 using ReZididAzi::Result;
 using rztest::ChildProcess;
 using rztest::ChildResult;
-using rztest::SharedFileOf;
 
 const char* const kScenario = RZ_SCENARIO_MUTEX;
 const char* const kStaticScenario = RZ_SCENARIO_MUTEX_STATIC;
 
+using rztest::KillNow;
+using rztest::NameHasObject;
+using rztest::WasKilled;
+
 std::string UniqueName(const std::string& what) {
-  return "rztest.process." + std::to_string(getpid()) + "." + what;
+  return rztest::UniqueMutexName("process." + what);
 }
 
 std::unique_ptr<ChildProcess> StartScenario(const std::vector<std::string>& args) {
@@ -68,7 +69,7 @@ TEST(MutexProcesses, ExcludeEachOther) {
   std::ifstream in(counter, std::ios::binary);
   in.read(reinterpret_cast<char*>(&total), sizeof total);
   EXPECT_EQ(total, long{kProcesses} * kTimes);
-  EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
+  EXPECT_FALSE(NameHasObject(name));
 }
 
 TEST(MutexProcesses, HolderInAnotherProcessBlocksAndIsRecoveredWhenKilled) {
@@ -96,8 +97,8 @@ TEST(MutexProcesses, HolderInAnotherProcessBlocksAndIsRecoveredWhenKilled) {
   });
   rztest::LetOthersRun();
   EXPECT_FALSE(done.IsSet());
-  holder->Kill(SIGKILL);
-  EXPECT_EQ(holder->Wait().signal, SIGKILL);
+  KillNow(*holder);
+  EXPECT_TRUE(WasKilled(holder->Wait()));
   EXPECT_TRUE(done.Wait());
   waiter.join();
   EXPECT_TRUE(waited.IsOK()) << waited.GetCodeString();
@@ -105,7 +106,7 @@ TEST(MutexProcesses, HolderInAnotherProcessBlocksAndIsRecoveredWhenKilled) {
   EXPECT_TRUE(mutex.Wait().IsOK()) << "recovered again: the waiting thread ended holding it";
   EXPECT_FALSE(mutex.Release());
   owned.reset();
-  EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
+  EXPECT_FALSE(NameHasObject(name));
 }
 
 // The exit clean-up destroys the Mutex while a worker thread still holds
@@ -122,7 +123,7 @@ TEST(MutexProcesses, HoldOfAProcessThatEndsNormallyIsRecovered) {
     EXPECT_TRUE(mutex.Wait_ms(10000).IsOK());
     EXPECT_FALSE(mutex.Release());
   }
-  EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
+  EXPECT_FALSE(NameHasObject(name));
 }
 
 TEST(MutexProcesses, WaitingProcessRecoversFromAKilledHolder) {
@@ -134,7 +135,7 @@ TEST(MutexProcesses, WaitingProcessRecoversFromAKilledHolder) {
   auto waiter = StartScenario({"wait", name, closeWhen});
   ASSERT_TRUE(waiter->WaitForOutput("waiting"));
   rztest::LetOthersRun();
-  holder->Kill(SIGKILL);
+  KillNow(*holder);
   EXPECT_TRUE(waiter->WaitForOutput("result=OK"));
   // A dying process gives up its locks before its files: the waiter closes
   // once the holder is gone entirely, so that it sees itself the last.
@@ -143,7 +144,7 @@ TEST(MutexProcesses, WaitingProcessRecoversFromAKilledHolder) {
   const ChildResult result = waiter->Wait();
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_NE(result.out.find("created=0 valid=1"), std::string::npos) << result.out;
-  EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
+  EXPECT_FALSE(NameHasObject(name));
 }
 
 TEST(MutexProcesses, ObjectOfKilledHoldersIsMadeAfresh) {
@@ -155,7 +156,7 @@ TEST(MutexProcesses, ObjectOfKilledHoldersIsMadeAfresh) {
       // The second one blocks in its wait; it holds the object all the same.
       ASSERT_TRUE(children.back()->WaitForOutput("created=" + std::to_string(i == 0 ? 1 : 0)));
     }
-    for (auto& child : children) child->Kill(SIGKILL);
+    for (auto& child : children) KillNow(*child);
     for (auto& child : children) child->Wait();
 
     bool created = false;
@@ -167,12 +168,13 @@ TEST(MutexProcesses, ObjectOfKilledHoldersIsMadeAfresh) {
       const ChildResult probe = StartScenario({"try", name})->Wait();
       EXPECT_NE(probe.out.find("created=0 valid=1"), std::string::npos) << probe.out;
     }
-    EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
+    EXPECT_FALSE(NameHasObject(name));
   }
 }
 
 // Who finds the name of killed holders removes it: the creator of another
-// object, or the last closer of one. (Other test processes may do so first.)
+// object, or the last closer of one. (Other test processes may do so first;
+// on Windows the kernel drops it with the last handle.)
 TEST(MutexProcesses, NameOfKilledHoldersIsRemovedByTheNextCreatorOrLastCloser) {
   for (const bool byCreator : {true, false}) {
     const std::string stale = UniqueName(byCreator ? "stale.creator" : "stale.closer");
@@ -180,7 +182,7 @@ TEST(MutexProcesses, NameOfKilledHoldersIsRemovedByTheNextCreatorOrLastCloser) {
     auto owned = byCreator ? nullptr : std::make_unique<Mutex>(nullptr, other.c_str());
     auto holder = StartScenario({"hold", stale});
     ASSERT_TRUE(holder->WaitForOutput("held=OK"));
-    holder->Kill(SIGKILL);
+    KillNow(*holder);
     holder->Wait();
     if (byCreator) {
       bool created = false;
@@ -189,8 +191,8 @@ TEST(MutexProcesses, NameOfKilledHoldersIsRemovedByTheNextCreatorOrLastCloser) {
     } else {
       owned.reset();
     }
-    EXPECT_FALSE(std::filesystem::exists(SharedFileOf(stale))) << byCreator;
-    EXPECT_FALSE(std::filesystem::exists(SharedFileOf(other))) << byCreator;
+    EXPECT_FALSE(NameHasObject(stale)) << byCreator;
+    EXPECT_FALSE(NameHasObject(other)) << byCreator;
   }
 }
 
@@ -211,7 +213,7 @@ TEST(MutexProcesses, ExactlyOneOfManyRacingCreators) {
     for (auto& child : children) all += child->Wait().out;
     EXPECT_EQ(CountOf(all, "created=1"), 1u) << all;
     EXPECT_EQ(CountOf(all, "created=0"), size_t{kProcesses - 1}) << all;
-    EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name))) << round;
+    EXPECT_FALSE(NameHasObject(name)) << round;
   }
 }
 
@@ -225,6 +227,11 @@ TEST(MutexStatics, WaitsOutsideTheLifetimeFailAndTouchNothing) {
                                " Wait_ms(5)=" + notAllocated + " Release=1 IsValid=0 LockScope=0";
   EXPECT_NE(result.out.find("before construction: " + expected), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("in main: 1"), std::string::npos) << result.out;
+#if defined(_WIN32)
+  // No code of the program runs after the DLL's detach, and the debugger
+  // output is not the standard error there.
+  return;
+#endif
   EXPECT_NE(result.out.find("\nafter destruction: " + expected), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("logger mutex after destruction: " + expected), std::string::npos)
       << result.out;

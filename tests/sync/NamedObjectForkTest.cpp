@@ -12,7 +12,7 @@
 #include <ostream>
 #include <string>
 
-#include "SharedFile.h"
+#include "NamedMutexSupport.h"
 
 namespace {
 

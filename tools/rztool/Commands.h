@@ -19,6 +19,7 @@ int RunEnv(const Args& args);
 int RunOs(const Args& args);
 int RunDoctor(const Args& args);
 int RunLog(const Args& args);
+int RunThreads(const Args& args);
 
 }  // namespace rztool
 

@@ -29,6 +29,8 @@ constexpr Command kCommands[] = {
      rztool::RunDoctor},
     {"log", "log CATEGORY LEVEL MSG", "one record through a Logger (LEVEL: ERROR, WARN, INFO)", 3,
      3, rztool::RunLog},
+    {"threads", "threads [PRIORITY]", "a worker's id, priority and exit code; a timer's lateness",
+     0, 1, rztool::RunThreads},
 };
 
 const Command* FindCommand(const std::string& name) {

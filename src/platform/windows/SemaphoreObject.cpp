@@ -15,8 +15,7 @@ struct SemaphoreData {
 
 namespace platform {
 
-SemaphoreData* CreateSemaphoreObject(int32_t initialCount, int32_t maximumCount,
-                                     const char* name) {
+SemaphoreData* CreateSemaphoreObject(int32_t initialCount, int32_t maximumCount, const char* name) {
   SignalSecurity security;
   const char* const platformName = name != nullptr && *name != '\0' ? name : nullptr;
   const HANDLE handle = CreateSemaphoreA(security.Get(), initialCount, maximumCount, platformName);
