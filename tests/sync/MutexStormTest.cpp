@@ -52,9 +52,9 @@ TEST(MutexStorm, KilledHoldersNeverCostTheOthersTheirLock) {
     auto victim = Start({"peek", name, words});
     std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));
     rztest::KillNow(*victim);
-    const ChildResult result = victim->Wait();
-    EXPECT_TRUE(rztest::WasKilled(result)) << result.out << result.err;
-    victimsSaid += result.out;
+    // How it ended is not looked at: Wine may report another code for a
+    // process ended while it was still starting.
+    victimsSaid += victim->Wait().out;
   }
   std::ofstream(stop).put('\n');
   for (auto& contender : contenders) {
