@@ -1,6 +1,6 @@
 # Script run by ctest in the Windows build: install, check the package's
-# Windows files, build the consumer against the installed CMake package with
-# MinGW and run it under Wine beside the installed DLL.
+# Windows files, build the README's consumer against the installed CMake
+# package with MinGW and run it under Wine beside the installed DLL.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
@@ -21,9 +21,13 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 # Windows finds a DLL in the program's own folder.
 file(COPY ${prefix}/bin/ReZididAzi.dll DESTINATION ${WORK_DIR}/build)
-separate_arguments(emulator NATIVE_COMMAND "${EMULATOR}")
-run(${emulator} ${WORK_DIR}/build/consumer.exe)
-if(NOT last_output MATCHES "^Pending consumer")
-  message(FATAL_ERROR "unexpected output: ${last_output}")
+file(GLOB program ${WORK_DIR}/build/*.exe)
+list(LENGTH program programs)
+if(NOT programs EQUAL 1)
+  message(FATAL_ERROR "expected one consumer program, found: ${program}")
 endif()
-message(STATUS "consumer (CMake package, Windows): ${last_output}")
+separate_arguments(emulator NATIVE_COMMAND "${EMULATOR}")
+run(${emulator} ${program})
+if(NOT last_output MATCHES "^TIMEOUT: gave up after 500 ms\r?\n$")
+  message(FATAL_ERROR "the consumer printed: ${last_output}")
+endif()
