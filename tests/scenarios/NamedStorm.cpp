@@ -64,6 +64,8 @@ struct StormState {
   std::atomic<uint64_t> recoveries;
   std::atomic<uint64_t> failures;
   std::atomic<uint64_t> rounds;
+  // The longest wait of a contender, in microseconds.
+  std::atomic<uint64_t> longestWait;
   // Semaphore units that contenders hold now; above the maximum is a fault.
   std::atomic<int32_t> inside;
   std::atomic<int32_t> victimPhase;
@@ -74,6 +76,14 @@ struct StormState {
 };
 
 StormState* gState = nullptr;
+
+void NoteWait(Clock::time_point started) {
+  const auto waited = static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count());
+  uint64_t longest = gState->longestWait.load();
+  while (waited > longest && !gState->longestWait.compare_exchange_weak(longest, waited)) {
+  }
+}
 
 // Counts the recovery records of this process into the storm's state.
 class RecoveryCounter final : public ReZididAzi::LogSink {
@@ -164,7 +174,10 @@ int Contender(StormLock& lock) {
   std::minstd_rand random(static_cast<unsigned int>(getpid()));
   while (gState->stop.load() == 0) {
     StandAsideWhileAsked();
-    if (!lock.Take(false)) {
+    const auto started = Clock::now();
+    const bool taken = lock.Take(false);
+    NoteWait(started);
+    if (!taken) {
       ++gState->failures;
       continue;
     }
@@ -376,11 +389,13 @@ void Storm::Report(double seconds) const {
   const Figures& f = mFigures;
   std::printf(
       "%s storm: cycles=%d contenders=%d killed: starting=%d waiting=%d holding=%d leaving=%d "
-      "recoveries=%llu rounds=%llu torn=%llu failures=%llu units-restored=%llu "
+      "recoveries=%llu rounds=%llu longest-wait-ms=%.1f torn=%llu failures=%llu "
+      "units-restored=%llu "
       "units-above-maximum=%llu stuck=%d leftovers=%d seconds=%.1f\n",
       mKind.c_str(), f.cycles, mContenders, f.killedStarting, f.killedWaiting, f.killedHolding,
       f.killedLeaving, static_cast<unsigned long long>(gState->recoveries.load()),
       static_cast<unsigned long long>(gState->rounds.load()),
+      static_cast<double>(gState->longestWait.load()) / 1000.0,
       static_cast<unsigned long long>(gState->torn.load()),
       static_cast<unsigned long long>(gState->failures.load()),
       static_cast<unsigned long long>(f.unitsRestored),
