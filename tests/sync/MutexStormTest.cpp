@@ -1,12 +1,14 @@
 // A small storm of killed holders on one named Mutex, on every platform:
-// victims are ended at once (SIGKILL; TerminateProcess on Windows) at random
-// points while contenders keep taking the mutex. The contenders' waits all
-// end OK, the two words kept under the mutex are never found apart, and the
-// name is gone once the last contender closes. (named_storm is the long
-// POSIX form.)
+// 30 victims (or RZ_STORM_CYCLES) are ended at once (SIGKILL; TerminateProcess
+// on Windows) at random points while contenders keep taking the mutex. The
+// contenders' waits all end OK, the two words kept under the mutex are never
+// found apart, and the name is gone once the last contender closes.
+// (named_storm is the long POSIX form.)
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,7 +25,12 @@ namespace {
 using rztest::ChildProcess;
 using rztest::ChildResult;
 
-constexpr int kCycles = 30;
+// RZ_STORM_CYCLES asks for a longer storm (scripts/storm.sh windows).
+int Cycles() {
+  const char* const asked = std::getenv("RZ_STORM_CYCLES");
+  const int cycles = asked != nullptr ? std::atoi(asked) : 0;
+  return cycles > 0 ? cycles : 30;
+}
 constexpr int kContenders = 3;
 
 std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args) {
@@ -48,7 +55,9 @@ TEST(MutexStorm, KilledHoldersNeverCostTheOthersTheirLock) {
 
   std::mt19937 random(std::random_device{}());
   std::string victimsSaid;
-  for (int cycle = 0; cycle < kCycles; ++cycle) {
+  const int cycles = Cycles();
+  const auto started = std::chrono::steady_clock::now();
+  for (int cycle = 0; cycle < cycles; ++cycle) {
     auto victim = Start({"peek", name, words});
     std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));
     rztest::KillNow(*victim);
@@ -59,6 +68,9 @@ TEST(MutexStorm, KilledHoldersNeverCostTheOthersTheirLock) {
   std::ofstream(stop).put('\n');
   for (auto& contender : contenders) {
     const ChildResult result = contender->Wait();
+    std::printf("storm of %d cycles, %.1f s: %s", cycles,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                result.out.c_str());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find(" torn=0 failures=0"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("rounds=0 "), std::string::npos) << result.out;
