@@ -13,23 +13,16 @@ cd "$(dirname "$0")/.."
 . scripts/deps.sh
 rz_ensure_packages || exit 1
 
-wine_bin=/usr/lib/wine
-
 # The Windows build's storm, under a wineserver of the build's own prefix
-# that persists for the run and is stopped afterwards. The prefix's services
-# start first, away from the storm's output, which they would keep open.
+# that persists for the run and is stopped afterwards.
 windows_storm() {
   local cycles=$1
   rz_configure build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW64Toolchain.cmake || return 1
   cmake --build build/windows -j 6 --target mutex_process_tests mutex_scenario >/dev/null || return 1
-  export WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all RZ_STORM_CYCLES=$cycles
-  mkdir -p "$WINEPREFIX"
-  "$wine_bin/wineserver" -p || return 1
-  trap '"$wine_bin/wineserver" -k' EXIT
-  local boot=()
-  [ -f "$WINEPREFIX/system.reg" ] || boot=(--init)
-  WINEDLLOVERRIDES="mscoree,mshtml=" "$wine_bin/wine64" wineboot "${boot[@]}" >/dev/null 2>&1
-  "$wine_bin/wine64" build/windows/bin/mutex_process_tests.exe --gtest_filter='MutexStorm.*'
+  rz_start_wine "$PWD/build/windows/wine" || return 1
+  trap '"$rz_wine_bin/wineserver" -k' EXIT
+  RZ_STORM_CYCLES=$cycles "$rz_wine_bin/wine64" build/windows/bin/mutex_process_tests.exe \
+    --gtest_filter='MutexStorm.*'
 }
 
 if [ "${1:-}" = windows ]; then
