@@ -58,25 +58,14 @@ run_build() {
   run_tests "$name" "${filter[@]}"
 }
 
-wine_bin=/usr/lib/wine
-
 # run_windows_build: cross-builds, then runs ctest under a wineserver that
-# persists for the run (a test process then starts in about 50 ms instead of
-# seconds), in the build's private prefix; that server, and only it, is
-# stopped afterwards, also when tests fail.
+# persists for the run, in the build's private prefix; that server, and only
+# it, is stopped afterwards, also when tests fail.
 run_windows_build() {
   compile windows -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW64Toolchain.cmake || return 1
   (
-    export WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all
-    mkdir -p "$WINEPREFIX"
-    "$wine_bin/wineserver" -p || exit 1
-    trap '"$wine_bin/wineserver" -k' EXIT
-    # The prefix's services start here, away from ctest's pipes: started by a
-    # test, they would keep its output open and it would never end. A new
-    # prefix is laid out first, once, before tests run in parallel.
-    local boot=()
-    [ -f "$WINEPREFIX/system.reg" ] || boot=(--init)
-    WINEDLLOVERRIDES="mscoree,mshtml=" "$wine_bin/wine64" wineboot "${boot[@]}" >/dev/null 2>&1
+    rz_start_wine "$PWD/build/windows/wine" || exit 1
+    trap '"$rz_wine_bin/wineserver" -k' EXIT
     run_tests windows
   )
 }

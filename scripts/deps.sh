@@ -42,3 +42,21 @@ rz_build_plain() {
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build build/plain -j 6 "${targets[@]}" >/dev/null
 }
+
+rz_wine_bin=/usr/lib/wine
+
+# rz_start_wine PREFIX: exports WINEPREFIX (and WINEDEBUG=-all) and starts a
+# wineserver for that prefix that persists until `wineserver -k` of the same
+# prefix, which the caller traps (a process then starts in about 50 ms
+# instead of seconds). The prefix's services start here, away from the
+# caller's output: started by a test, they would keep its output open and it
+# would never end. A new prefix is laid out first, once.
+rz_start_wine() {
+  export WINEPREFIX=$1 WINEDEBUG=-all
+  mkdir -p "$WINEPREFIX"
+  "$rz_wine_bin/wineserver" -p || return 1
+  local boot=()
+  [ -f "$WINEPREFIX/system.reg" ] || boot=(--init)
+  WINEDLLOVERRIDES="mscoree,mshtml=" "$rz_wine_bin/wine64" wineboot "${boot[@]}" >/dev/null 2>&1
+  return 0
+}

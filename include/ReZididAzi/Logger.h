@@ -76,8 +76,9 @@ class REZIDIDAZI_API Logger {
   static Mutex sLoggerMutex;
 
  private:
-  // Reads the flags for GetLogStatus. (A friend function would redeclare
-  // an exported function without its import attribute on Windows.)
+  // Reads the flags for GetLogStatus and a logger's handle for
+  // GetLogLevelName. (A friend function would redeclare an exported function
+  // without its import attribute on Windows.)
   friend struct detail::LoggerFlags;
 
   // The start sequence, under sLoggerMutex; true when this logger may bind.

@@ -61,7 +61,10 @@ class REZIDIDAZI_API Process {
   // The calling process's ID, zero-extended.
   static long long GetCurrentProcessID();
   // A process with that ID exists and has not ended (a zombie has ended).
-  // IDs outside the platform's process-ID range are never running.
+  // IDs outside the platform's process-ID range are never running. On Linux,
+  // where no process descriptor can be had, the kernel's status file or, for
+  // an own child, a non-reaping wait still tell a zombie; with no descriptor
+  // at all, another parent's zombie counts as running.
   static bool IsProcessRunning(long long pid);
 };
 

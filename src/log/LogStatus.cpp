@@ -12,11 +12,11 @@ struct detail::LoggerFlags {
   static bool Configured() {
     return Logger::sConfigured;
   }
-  static bool Disabled() {
-    return Logger::sDisabled;
-  }
   static bool ImportsLoaded() {
     return Logger::sImportsLoaded;
+  }
+  static bool Disabled() {
+    return Logger::sDisabled;
   }
   static log4cxx::Logger* Bound(const Logger& logger) {
     return logger.mLogger;

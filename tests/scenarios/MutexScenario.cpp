@@ -9,6 +9,11 @@
 //   race NAME GO RELEASE  construct once GO exists, keep it until RELEASE exists
 //   exit-held NAME        a worker thread takes the mutex, then the process
 //                         ends normally while the worker still holds it
+//   churn NAME FILE STOP  until the file STOP exists: under the mutex, check
+//                         that the two words in FILE are equal and move both
+//                         on, one after the other; then print the figures
+//   peek NAME FILE        without end: under the mutex, hold a moment and
+//                         check the two words (to be killed at any point)
 #include <ReZididAzi/Mutex.h>
 
 #include <atomic>
@@ -109,6 +114,56 @@ int Count(const char* name, const char* path, int times) {
   return 0;
 }
 
+// The two words at the start of the file: equal whenever nobody is inside.
+bool ReadWords(std::FILE* file, long (&words)[2]) {
+  return std::fseek(file, 0, SEEK_SET) == 0 && std::fread(words, sizeof words, 1, file) == 1;
+}
+
+bool WriteWord(std::FILE* file, int index, long value) {
+  return std::fseek(file, static_cast<long>(index * sizeof value), SEEK_SET) == 0 &&
+         std::fwrite(&value, sizeof value, 1, file) == 1 && std::fflush(file) == 0;
+}
+
+int Churn(const char* name, const char* path, const char* stop) {
+  Mutex mutex(nullptr, name);
+  std::FILE* const file = std::fopen(path, "r+b");
+  if (file == nullptr || !mutex.IsValid()) return 2;
+  long rounds = 0;
+  long torn = 0;
+  long failures = 0;
+  while (!std::filesystem::exists(stop)) {
+    const LockScope scope(mutex, 10000);
+    long words[2] = {};
+    if (!scope.IsLocked() || !ReadWords(file, words)) {
+      ++failures;
+      continue;
+    }
+    if (words[0] != words[1]) ++torn;
+    if (!WriteWord(file, 0, words[0] + 1)) ++failures;
+    std::this_thread::yield();
+    if (!WriteWord(file, 1, words[0] + 1)) ++failures;
+    ++rounds;
+  }
+  std::fclose(file);
+  Say("churned rounds=" + std::to_string(rounds) + " torn=" + std::to_string(torn) +
+      " failures=" + std::to_string(failures));
+  return 0;
+}
+
+[[noreturn]] void Peek(const char* name, const char* path) {
+  Mutex mutex(nullptr, name);
+  std::FILE* const file = std::fopen(path, "rb");
+  for (unsigned int round = 0;; ++round) {
+    const Result result = round % 2 == 0 ? mutex.Wait() : mutex.Wait_ms(10000);
+    if (!result.IsOK()) Say("wait=" + Describe(result));
+    long words[2] = {};
+    if (file != nullptr && ReadWords(file, words) && words[0] != words[1]) Say("torn");
+    std::this_thread::sleep_for(std::chrono::microseconds(round % 7 * 300));
+    if (result.IsOK()) mutex.Release();
+    std::this_thread::sleep_for(std::chrono::microseconds(round % 3 * 300));
+  }
+}
+
 int Race(const char* name, const char* go, const char* release) {
   AwaitFile(go);
   bool created = false;
@@ -143,6 +198,8 @@ int main(int argc, char** argv) {
   if (command == "count" && argc == 5) return Count(argv[2], argv[3], std::atoi(argv[4]));
   if (command == "race" && argc == 5) return Race(argv[2], argv[3], argv[4]);
   if (command == "exit-held" && argc == 3) return ExitHeld(argv[2]);
-  std::fprintf(stderr, "usage: %s hold|wait|try|count|race ...\n", argv[0]);
+  if (command == "churn" && argc == 5) return Churn(argv[2], argv[3], argv[4]);
+  if (command == "peek" && argc == 4) Peek(argv[2], argv[3]);
+  std::fprintf(stderr, "usage: %s hold|wait|try|count|race|exit-held|churn|peek ...\n", argv[0]);
   return 64;
 }

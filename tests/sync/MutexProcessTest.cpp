@@ -158,7 +158,6 @@ TEST(MutexProcesses, ObjectOfKilledHoldersIsMadeAfresh) {
     }
     for (auto& child : children) KillNow(*child);
     for (auto& child : children) child->Wait();
-    EXPECT_EQ(NameHasObject(name), rztest::kKilledHoldersLeaveTheObject);
 
     bool created = false;
     {
@@ -170,6 +169,30 @@ TEST(MutexProcesses, ObjectOfKilledHoldersIsMadeAfresh) {
       EXPECT_NE(probe.out.find("created=0 valid=1"), std::string::npos) << probe.out;
     }
     EXPECT_FALSE(NameHasObject(name));
+  }
+}
+
+// Who finds the name of killed holders removes it: the creator of another
+// object, or the last closer of one. (Other test processes may do so first;
+// on Windows the kernel drops it with the last handle.)
+TEST(MutexProcesses, NameOfKilledHoldersIsRemovedByTheNextCreatorOrLastCloser) {
+  for (const bool byCreator : {true, false}) {
+    const std::string stale = UniqueName(byCreator ? "stale.creator" : "stale.closer");
+    const std::string other = UniqueName(byCreator ? "other.creator" : "other.closer");
+    auto owned = byCreator ? nullptr : std::make_unique<Mutex>(nullptr, other.c_str());
+    auto holder = StartScenario({"hold", stale});
+    ASSERT_TRUE(holder->WaitForOutput("held=OK"));
+    KillNow(*holder);
+    holder->Wait();
+    if (byCreator) {
+      bool created = false;
+      const Mutex fresh(&created, other.c_str());
+      EXPECT_TRUE(created);
+    } else {
+      owned.reset();
+    }
+    EXPECT_FALSE(NameHasObject(stale)) << byCreator;
+    EXPECT_FALSE(NameHasObject(other)) << byCreator;
   }
 }
 

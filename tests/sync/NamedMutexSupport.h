@@ -39,7 +39,7 @@ inline std::string UniqueMutexName(const std::string& what) {
 }
 
 #if !defined(_WIN32)
-// The shared-memory file behind a named mutex.
+// The shared-memory file behind a named mutex or semaphore.
 inline std::filesystem::path SharedFileOf(const std::string& name) {
   char mapped[ReZididAzi::platform::kSharedNameCapacity];
   EXPECT_TRUE(ReZididAzi::platform::MapSharedObjectName(name.c_str(), geteuid(), mapped));
@@ -59,15 +59,6 @@ inline bool NameHasObject(const std::string& name) {
   return std::filesystem::exists(SharedFileOf(name));
 #endif
 }
-
-// Holders that were killed leave the object of the name behind on POSIX,
-// for the next opener to make afresh; Windows drops a kernel object with its
-// last handle.
-#if defined(_WIN32)
-inline constexpr bool kKilledHoldersLeaveTheObject = false;
-#else
-inline constexpr bool kKilledHoldersLeaveTheObject = true;
-#endif
 
 // A hold kept past its Mutex object keeps the name's object; the test that
 // made it removes what would outlive the test.

@@ -63,6 +63,7 @@ MutexLock* OpenMutexLock(const char* name, bool& created) {
 
 WaitAnswer WaitForMutexLock(MutexLock* mutex, unsigned int timeout) {
   if (mutex == nullptr) return kMissingLock;
+  if (mutex->shared != nullptr) return LockSharedRobustMutex(mutex->lock, timeout);
   if (timeout == kWaitWithoutLimit) return LockRobustMutex(mutex->lock);
   if (timeout == 0) return TryLockRobustMutex(mutex->lock);
   return LockRobustMutexFor(mutex->lock, timeout);

@@ -1,10 +1,14 @@
 #include "platform/posix/NamedSharedObject.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace ReZididAzi::platform {
 namespace {
@@ -13,6 +17,8 @@ constexpr uint32_t kMagic = 0x4F535A52;  // "RZSO"
 constexpr uint32_t kLayoutVersion = 1;
 constexpr size_t kPayloadOffset = 64;
 constexpr mode_t kMode = 0600;
+// Where shm_open keeps its names.
+constexpr char kSharedFolder[] = "/dev/shm";
 // Openers retry when a last closer unlinked the file they opened; each retry
 // means a generation ended, so a bound only guards against a livelock.
 constexpr int kMaxAttempts = 1000;
@@ -152,7 +158,132 @@ void* JoinContent(int fd, const struct stat& status, size_t size, SharedKind kin
   return mapping;
 }
 
+bool SameFile(int fd, int other) {
+  struct stat one {};
+  struct stat two {};
+  return fstat(fd, &one) == 0 && fstat(other, &two) == 0 && one.st_dev == two.st_dev &&
+         one.st_ino == two.st_ino;
+}
+
+// A second hold on the file that `fd` holds, on a description of its own;
+// -1 when it cannot be had.
+int OpenSecondHold(const char* name, int fd) {
+  FileHandle file(shm_open(name, O_RDWR, 0));
+  if (file.Get() < 0 || !SameFile(file.Get(), fd) || !LockHolderShared(file.Get())) return -1;
+  return file.Release();
+}
+
+// Removes the shared-folder entry when it is ours and nobody holds it.
+void RemoveIfUnheld(const char* entry) {
+  char name[kSharedNameCapacity];
+  const size_t length = std::strlen(entry);
+  if (length + 2 > sizeof name) return;
+  name[0] = '/';
+  std::memcpy(name + 1, entry, length + 1);
+  const FileHandle file(shm_open(name, O_RDWR, 0));
+  if (file.Get() < 0) return;
+  struct stat status {};
+  if (fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid()) {
+    return;
+  }
+  // Never waits: an opener or closer at work is alive. Closing the file
+  // drops both locks.
+  if (SetByteLock(file.Get(), F_WRLCK, kTransitionByte, false) != 0) return;
+  if (!TryLockHolderExclusive(file.Get())) return;
+  if (fstat(file.Get(), &status) == 0 && status.st_nlink > 0) shm_unlink(name);
+}
+
 }  // namespace
+
+void RemoveUnheldSharedObjects() {
+  const FileHandle folder(open(kSharedFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() < 0) return;
+  const uid_t uid = geteuid();
+  alignas(dirent64) char buffer[4096];
+  for (;;) {
+    const ssize_t size = getdents64(folder.Get(), buffer, sizeof buffer);
+    if (size <= 0) return;
+    for (ssize_t at = 0; at < size;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      if (IsSharedObjectNameOf(entry->d_name, uid)) RemoveIfUnheld(entry->d_name);
+      at += entry->d_reclen;
+    }
+  }
+}
+
+// The objects this process holds open. Before a fork each takes a second
+// hold that the child keeps as its own and the parent gives up.
+class OpenObjects {
+ public:
+  static void Add(NamedSharedObject& object) {
+    static const bool registered =
+        pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild) == 0;
+    static_cast<void>(registered);
+    const Guard guard;
+    object.mPrevious = nullptr;
+    object.mNext = sFirst;
+    if (sFirst != nullptr) sFirst->mPrevious = &object;
+    sFirst = &object;
+  }
+
+  static void Remove(NamedSharedObject& object) {
+    const Guard guard;
+    if (object.mPrevious != nullptr) object.mPrevious->mNext = object.mNext;
+    if (object.mNext != nullptr) object.mNext->mPrevious = object.mPrevious;
+    if (sFirst == &object) sFirst = object.mNext;
+    object.mPrevious = object.mNext = nullptr;
+  }
+
+ private:
+  class Guard {
+   public:
+    Guard() {
+      pthread_mutex_lock(&sLock);
+    }
+    ~Guard() {
+      pthread_mutex_unlock(&sLock);
+    }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+  };
+
+  // Taken here, before the child exists, so that no close of the parent can
+  // find itself the last holder meanwhile. The list stays locked until the
+  // fork is over.
+  static void BeforeFork() {
+    pthread_mutex_lock(&sLock);
+    for (NamedSharedObject* object = sFirst; object != nullptr; object = object->mNext) {
+      object->mChildFd = OpenSecondHold(object->mName, object->mFd);
+    }
+  }
+
+  // Also when the fork failed: the second holds go with their descriptions.
+  static void AfterForkInParent() {
+    for (NamedSharedObject* object = sFirst; object != nullptr; object = object->mNext) {
+      if (object->mChildFd >= 0) close(object->mChildFd);
+      object->mChildFd = -1;
+    }
+    pthread_mutex_unlock(&sLock);
+  }
+
+  // The inherited description stays the parent's. Without a second hold the
+  // child keeps sharing it, as it would without this step.
+  static void AfterForkInChild() {
+    for (NamedSharedObject* object = sFirst; object != nullptr; object = object->mNext) {
+      if (object->mChildFd < 0) continue;
+      close(object->mFd);
+      object->mFd = object->mChildFd;
+      object->mChildFd = -1;
+    }
+    pthread_mutex_unlock(&sLock);
+  }
+
+  static pthread_mutex_t sLock;
+  static NamedSharedObject* sFirst;
+};
+
+pthread_mutex_t OpenObjects::sLock = PTHREAD_MUTEX_INITIALIZER;
+NamedSharedObject* OpenObjects::sFirst = nullptr;
 
 NamedSharedObject::~NamedSharedObject() {
   Close();
@@ -165,7 +296,12 @@ bool NamedSharedObject::Open(const char* name, SharedKind kind, size_t payloadSi
   if (!MapSharedObjectName(name, geteuid(), mName)) return false;
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     bool retry = false;
-    if (OpenOnce(kind, payloadSize, initialise, context, created, retry)) return true;
+    if (OpenOnce(kind, payloadSize, initialise, context, created, retry)) {
+      OpenObjects::Add(*this);
+      // A new generation: the holders of others may have been killed too.
+      if (created) RemoveUnheldSharedObjects();
+      return true;
+    }
     if (!retry) return false;
   }
   return false;
@@ -211,7 +347,9 @@ bool NamedSharedObject::OpenOnce(SharedKind kind, size_t payloadSize, Initialise
 
 void NamedSharedObject::Close() {
   if (mFd < 0) return;
+  OpenObjects::Remove(*this);
   munmap(mMapping, mSize);
+  bool last = false;
   {
     // Either this is the last holder and removes the name, or it gives up
     // its hold before the next closer looks: two closers must not each see
@@ -220,15 +358,20 @@ void NamedSharedObject::Close() {
     if (transition.Held() && TryLockHolderExclusive(mFd)) {
       struct stat status {};
       if (fstat(mFd, &status) == 0 && status.st_nlink > 0) shm_unlink(mName);
+      last = true;
     } else {
       UnlockHolder(mFd);
     }
   }
   close(mFd);
-  Abandon();
+  mFd = -1;
+  mMapping = nullptr;
+  mSize = 0;
+  if (last) RemoveUnheldSharedObjects();
 }
 
 void NamedSharedObject::Abandon() {
+  if (mFd >= 0) OpenObjects::Remove(*this);
   mFd = -1;
   mMapping = nullptr;
   mSize = 0;

@@ -21,6 +21,14 @@ enum class SharedKind : uint32_t { kMutex = 1, kSemaphore = 2 };
 // holder (all of them closed or were killed) makes the object afresh. So
 // exactly one opener of each generation of the object is its creator.
 //
+// Holders killed all at once leave the name behind with no holder. The next
+// creator of any object and the last closer of one remove every such name of
+// the user, so that the folder keeps only names that someone holds.
+//
+// A child made by fork takes holds of its own on what its parent held open:
+// the two close independently, each keeping the name alive for the other.
+// (Holds belong to open file descriptions, which fork shares.)
+//
 // Never throws, never logs; allocates nothing.
 class NamedSharedObject {
  public:
@@ -48,6 +56,8 @@ class NamedSharedObject {
   void* Payload() const;
 
  private:
+  friend class OpenObjects;
+
   bool OpenOnce(SharedKind kind, size_t payloadSize, Initialiser initialise, void* context,
                 bool& created, bool& retry);
 
@@ -55,7 +65,16 @@ class NamedSharedObject {
   int mFd = -1;
   void* mMapping = nullptr;
   size_t mSize = 0;
+  // The process's open objects, for fork.
+  NamedSharedObject* mPrevious = nullptr;
+  NamedSharedObject* mNext = nullptr;
+  // A hold taken for the child of a fork in progress; -1 otherwise.
+  int mChildFd = -1;
 };
+
+// Removes every name of this user in the shared-memory folder that no
+// process holds. Never blocks on another process; allocates nothing.
+void RemoveUnheldSharedObjects();
 
 }  // namespace ReZididAzi::platform
 

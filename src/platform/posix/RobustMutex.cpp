@@ -105,6 +105,20 @@ WaitAnswer LockRobustMutexFor(pthread_mutex_t* mutex, unsigned int timeoutMs) {
   return AnswerOf(mutex, ClockLock(mutex, MonotonicDeadline(timeoutMs)));
 }
 
+WaitAnswer LockSharedRobustMutex(pthread_mutex_t* mutex, unsigned int timeoutMs) {
+  const WaitAnswer first = TryLockRobustMutex(mutex);
+  if (first.outcome != WaitOutcome::kTimedOut || timeoutMs == 0) return first;
+  const bool limited = timeoutMs != kWaitWithoutLimit;
+  const timespec end = MonotonicDeadline(limited ? timeoutMs : 0);
+  for (;;) {
+    timespec slice = MonotonicDeadline(kSharedWaitSliceMs);
+    if (limited && IsEarlier(end, slice)) slice = end;
+    const int result = ClockLock(mutex, slice);
+    if (result != ETIMEDOUT) return AnswerOf(mutex, result);
+    if (limited && !IsEarlier(slice, end)) return kTimedOutAnswer;
+  }
+}
+
 timespec MonotonicDeadline(unsigned int timeoutMs) {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);

@@ -34,8 +34,21 @@ inline WaitAnswer TryLockRobustMutex(pthread_mutex_t* mutex) {
 // Waits at most `timeoutMs` milliseconds, measured on CLOCK_MONOTONIC.
 WaitAnswer LockRobustMutexFor(pthread_mutex_t* mutex, unsigned int timeoutMs);
 
+// For a mutex shared between processes: waits at most `timeoutMs`
+// milliseconds, or without limit for kWaitWithoutLimit, looking again at
+// least every kSharedWaitSliceMs. A waiter that is woken and then killed
+// before it takes the mutex takes the wake-up with it; the kernel passes it
+// on only while the mutex stays free, so without the slices the other
+// waiters could sleep for good.
+WaitAnswer LockSharedRobustMutex(pthread_mutex_t* mutex, unsigned int timeoutMs);
+inline constexpr unsigned int kSharedWaitSliceMs = 100;
+
 // The CLOCK_MONOTONIC time `timeoutMs` milliseconds from now.
 timespec MonotonicDeadline(unsigned int timeoutMs);
+
+inline bool IsEarlier(const timespec& one, const timespec& other) {
+  return one.tv_sec < other.tv_sec || (one.tv_sec == other.tv_sec && one.tv_nsec < other.tv_nsec);
+}
 
 }  // namespace ReZididAzi::platform
 

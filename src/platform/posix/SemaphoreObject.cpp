@@ -94,17 +94,36 @@ int SleepWhileEmpty(SemaphoreData& data, const timespec* deadline) {
   return error;
 }
 
+// When a sleep ends. A named semaphore's waiters look again at least every
+// kSharedWaitSliceMs: a waiter woken for a unit and then killed takes the
+// wake-up with it, and the unit would wait for the next release.
+struct SleepLimit {
+  bool limited;
+  bool sliced;
+  timespec end;
+  timespec current;
+
+  const timespec* Next() {
+    if (!sliced) return limited ? &end : nullptr;
+    current = MonotonicDeadline(kSharedWaitSliceMs);
+    if (limited && IsEarlier(end, current)) current = end;
+    return &current;
+  }
+  bool Over() const {
+    return limited && (!sliced || !IsEarlier(current, end));
+  }
+};
+
 WaitAnswer Take(SemaphoreData& data, unsigned int timeoutMs) {
   if (TryTake(*data.word)) return kAcquiredAnswer;
   if (timeoutMs == 0) return kTimedOutAnswer;
-  timespec deadline{};
-  if (timeoutMs != kWaitWithoutLimit) deadline = MonotonicDeadline(timeoutMs);
-  const timespec* until = timeoutMs != kWaitWithoutLimit ? &deadline : nullptr;
+  const bool limited = timeoutMs != kWaitWithoutLimit;
+  SleepLimit limit{limited, data.shared != nullptr, MonotonicDeadline(limited ? timeoutMs : 0), {}};
   for (;;) {
-    const int error = SleepWhileEmpty(data, until);
+    const int error = SleepWhileEmpty(data, limit.Next());
     if (TryTake(*data.word)) return kAcquiredAnswer;
-    if (error == ETIMEDOUT) return kTimedOutAnswer;
-    if (error != 0 && error != EAGAIN && error != EINTR) {
+    if (error == ETIMEDOUT && limit.Over()) return kTimedOutAnswer;
+    if (error != 0 && error != EAGAIN && error != EINTR && error != ETIMEDOUT) {
       return WaitAnswer{WaitOutcome::kFailed, -1, static_cast<unsigned int>(error)};
     }
   }

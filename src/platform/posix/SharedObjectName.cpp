@@ -47,9 +47,15 @@ class NameWriter {
   bool mOverflow = false;
 };
 
-void PutPrefix(NameWriter& writer, unsigned long uid) {
-  char prefix[32];
+constexpr size_t kPrefixCapacity = 32;
+
+void SpellPrefix(unsigned long uid, char (&prefix)[kPrefixCapacity]) {
   std::snprintf(prefix, sizeof prefix, "/rz.%lu.", uid);
+}
+
+void PutPrefix(NameWriter& writer, unsigned long uid) {
+  char prefix[kPrefixCapacity];
+  SpellPrefix(uid, prefix);
   writer.Put(prefix);
 }
 
@@ -79,6 +85,13 @@ bool MapSharedObjectName(const char* name, unsigned long uid, char (&out)[kShare
   hashed.Put(kHashMark);
   for (const uint8_t byte : digest) hashed.PutHex(byte);
   return !hashed.Overflow();
+}
+
+bool IsSharedObjectNameOf(const char* entry, unsigned long uid) {
+  char prefix[kPrefixCapacity];
+  SpellPrefix(uid, prefix);
+  // The entry is a file of the shared folder: the name without its '/'.
+  return entry != nullptr && std::strncmp(entry, prefix + 1, std::strlen(prefix + 1)) == 0;
 }
 
 }  // namespace ReZididAzi::platform

@@ -22,6 +22,10 @@ constexpr size_t kSharedNameCapacity = NAME_MAX + 2;
 // Allocates nothing.
 bool MapSharedObjectName(const char* name, unsigned long uid, char (&out)[kSharedNameCapacity]);
 
+// Whether `entry`, a file name in the shared-memory folder (no leading '/'),
+// is one that MapSharedObjectName makes for `uid`. Allocates nothing.
+bool IsSharedObjectNameOf(const char* entry, unsigned long uid);
+
 }  // namespace ReZididAzi::platform
 
 #endif
