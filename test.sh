@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every suite: a plain build, an AddressSanitizer +
-# UndefinedBehaviorSanitizer build, and the concurrency suites under
-# ThreadSanitizer, and runs each fuzz target for a few seconds. Checks
-# formatting. The plain build uses g++, the sanitizer and fuzz builds clang.
-# Exits non-zero on any failure.
+# UndefinedBehaviorSanitizer build, the concurrency suites under
+# ThreadSanitizer, a 64-bit Windows build (MinGW-w64) whose tests run under
+# Wine, and each fuzz target for a few seconds. Checks formatting. The plain
+# build uses g++, the sanitizer and fuzz builds clang. Exits non-zero on any
+# failure.
 #
 #   ./test.sh                  everything
 #   ./test.sh plain asan tsan  only the named builds
@@ -15,7 +16,7 @@ cd "$(dirname "$0")"
 rz_ensure_packages || exit 1
 
 builds=("$@")
-[ ${#builds[@]} -gt 0 ] || builds=(format plain asan tsan fuzz)
+[ ${#builds[@]} -gt 0 ] || builds=(format plain asan tsan windows fuzz)
 jobs=$(nproc)
 failed=()
 read -r -a ctest_args <<<"${CTEST_ARGS:-}"
@@ -33,20 +34,55 @@ check_format() {
   echo "format: clean"
 }
 
+# compile NAME [cmake options...]: configures and builds build/NAME.
+compile() {
+  local name=$1
+  shift
+  echo "== $name build"
+  rz_configure "build/$name" -DREZIDIDAZI_WERROR=ON "$@" || return 1
+  cmake --build "build/$name" -j "$jobs"
+}
+
+# run_tests NAME [ctest options...]
+run_tests() {
+  local name=$1
+  shift
+  (cd "build/$name" && ctest --output-on-failure -j "$jobs" --timeout 300 "$@" "${ctest_args[@]}")
+}
+
 # run_build NAME LABEL-FILTER [cmake options...]
 run_build() {
   local name=$1 labels=$2
   shift 2
-  local dir=build/$name
-  echo "== $name build"
-  rz_configure "$dir" -DREZIDIDAZI_WERROR=ON "$@" || return 1
-  cmake --build "$dir" -j "$jobs" || return 1
+  compile "$name" "$@" || return 1
   local filter=()
   [ -n "$labels" ] && filter=(-L "$labels")
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 "${filter[@]}" "${ctest_args[@]}")
+  run_tests "$name" "${filter[@]}"
 }
 
+wine_bin=/usr/lib/wine
+
+# run_windows_build: cross-builds, then runs ctest under a wineserver that
+# persists for the run (a test process then starts in about 50 ms instead of
+# seconds), in the build's private prefix; that server, and only it, is
+# stopped afterwards, also when tests fail.
+run_windows_build() {
+  compile windows -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW64Toolchain.cmake || return 1
+  (
+    export WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all
+    mkdir -p "$WINEPREFIX"
+    "$wine_bin/wineserver" -p || exit 1
+    trap '"$wine_bin/wineserver" -k' EXIT
+    # A new prefix is laid out once, before tests run in parallel.
+    [ -f "$WINEPREFIX/system.reg" ] ||
+      WINEDLLOVERRIDES="mscoree,mshtml=" "$wine_bin/wine64" wineboot --init >/dev/null 2>&1
+    run_tests windows
+  )
+}
+
+times=()
 for build in "${builds[@]}"; do
+  started=$SECONDS
   case "$build" in
   format) check_format || failed+=(format) ;;
   plain) run_build plain "" || failed+=(plain) ;;
@@ -57,11 +93,15 @@ for build in "${builds[@]}"; do
   # export list as every build does.
   tsan) run_build tsan 'concurrency|exports' -DREZIDIDAZI_SANITIZE=thread -DREZIDIDAZI_BENCH=OFF \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang || failed+=(tsan) ;;
+  windows) run_windows_build || failed+=(windows) ;;
   # The libFuzzer targets, REZIDIDAZI_FUZZ_SECONDS each from their seeds.
   fuzz) run_build fuzz fuzz "${rz_fuzz_options[@]}" || failed+=(fuzz) ;;
-  *) echo "unknown build: $build (format, plain, asan, tsan, fuzz)" >&2; exit 2 ;;
+  *) echo "unknown build: $build (format, plain, asan, tsan, windows, fuzz)" >&2; exit 2 ;;
   esac
+  times+=("$build $((SECONDS - started)) s")
 done
+
+printf 'time: %s\n' "${times[@]}"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"

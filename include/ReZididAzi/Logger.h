@@ -16,7 +16,9 @@ class Logger;
 namespace ReZididAzi {
 
 class String;
-struct LogStatus;
+namespace detail {
+struct LoggerFlags;
+}  // namespace detail
 
 // Priorities, as log4cxx level numbers.
 enum PriorityLevel { PRIORITY_ERROR = 40000, PRIORITY_WARN = 30000, PRIORITY_INFO = 20000 };
@@ -74,8 +76,10 @@ class REZIDIDAZI_API Logger {
   static Mutex sLoggerMutex;
 
  private:
-  friend LogStatus GetLogStatus();
-  friend std::string GetLogLevelName(const char* category);
+  // Reads the state for GetLogStatus and GetLogLevelName. (A friend
+  // function would redeclare an exported function without its import
+  // attribute on Windows.)
+  friend struct detail::LoggerFlags;
 
   // The start sequence, under sLoggerMutex; true when this logger may bind.
   bool Start(LogConfiguration configuration);

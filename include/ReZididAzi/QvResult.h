@@ -43,7 +43,9 @@ class REZIDIDAZI_API QvString {
 // Classification and names come from a temporary Result.
 class REZIDIDAZI_API QvResult {
  public:
-  struct Code {
+  // Exported by name: a Windows DLL does not export a nested class with its
+  // enclosing one, and programs may take the address of a code.
+  struct REZIDIDAZI_API Code {
     static const unsigned int OK = 0x0000;
     static const unsigned int ABORTED = 0x0001;
     static const unsigned int BUFFER_TOO_SMALL = 0x0004;

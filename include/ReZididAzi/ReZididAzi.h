@@ -3,6 +3,7 @@
 #define REZIDIDAZI_REZIDIDAZI_H
 
 #include <ReZididAzi/Export.h>
+#include <ReZididAzi/FileTool.h>
 #include <ReZididAzi/Gate.h>
 #include <ReZididAzi/LogSink.h>
 #include <ReZididAzi/LogStatus.h>

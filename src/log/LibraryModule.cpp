@@ -1,7 +1,12 @@
 #include "log/LibraryModule.h"
 
+#include <ReZididAzi/LogSink.h>
+#include <ReZididAzi/Logger.h>
+
 #include <atomic>
 
+#include "log/LoggerState.h"
+#include "platform/LibraryFiles.h"
 #include "platform/ModulePath.h"
 
 namespace ReZididAzi::detail {
@@ -16,13 +21,17 @@ std::atomic<bool> gAttached{false};
 
 }  // namespace
 
-void RecordLibraryModule() {
-  gLibraryModule = platform::ThisModule();
+void AttachLibrary(const void* module) {
+  gLibraryModule = module;
   gAttached.store(true, std::memory_order_release);
 }
 
-void MarkLibraryDetached() {
+void DetachLibrary() {
+  if (!IsLibraryAttached()) return;
+  Logger::UnloadImports();
+  FreeSinkRegistry();
   gAttached.store(false, std::memory_order_release);
+  ReleaseStatus();
 }
 
 bool IsLibraryAttached() {
@@ -31,7 +40,7 @@ bool IsLibraryAttached() {
 
 std::string LibraryFolder() {
   const std::string file = platform::ModuleFileName(gLibraryModule);
-  const std::size_t cut = file.find_last_of('/');
+  const std::size_t cut = file.find_last_of(platform::kPathSeparator);
   if (cut == std::string::npos) return {};
   return file.substr(0, cut);
 }

@@ -7,11 +7,13 @@
 
 namespace ReZididAzi::detail {
 
-// The attach step of the entry point: records the module, and from now on
-// the library's process-wide objects exist.
-void RecordLibraryModule();
-// The last detach step: the process-wide objects are about to be destroyed.
-void MarkLibraryDetached();
+// The attach step of the entry point, once the process-wide objects exist:
+// records the library's module.
+void AttachLibrary(const void* module);
+// The detach step, before the process-wide objects are destroyed: releases
+// log4cxx when no bound logger remains, frees the sink registry, and from
+// then on the process-wide objects count as gone.
+void DetachLibrary();
 // Whether the library is attached: its process-wide objects (the logger's
 // mutex among them) exist. False before the C runtime constructed them and
 // after the exit clean-up began destroying them.

@@ -15,8 +15,7 @@ namespace ReZididAzi::detail {
 
 inline constexpr unsigned int kLog4cxxApiVersion = 2;
 
-// The binding module's file name, beside the library, and its one export.
-inline constexpr const char kBindingFileName[] = "libReZididAziLog4cxx.so";
+// The binding module's one export.
 inline constexpr const char kBindingEntryName[] = "ReZididAziLog4cxxApi";
 
 // The functions that may meet log4cxx's exception type return false and

@@ -10,6 +10,7 @@
 #include "log/LibraryModule.h"
 #include "log/LoggerState.h"
 #include "platform/FolderAccess.h"
+#include "platform/LibraryFiles.h"
 
 namespace ReZididAzi::detail {
 namespace {
@@ -47,7 +48,7 @@ void LocateConfiguration(LogStatus& status) {
   status.qvLogConfigValue = variable != nullptr ? variable : "";
   status.qvLogConfigPresent = FileExists(status.qvLogConfigValue);
   const std::string folder = LibraryFolder();
-  status.defaultConfigPath = folder.empty() ? "" : folder + kDefaultConfigurationSubpath;
+  status.defaultConfigPath = folder.empty() ? "" : folder + platform::kDefaultConfigurationSubpath;
   status.defaultConfigPresent = FileExists(status.defaultConfigPath);
 }
 

@@ -8,17 +8,33 @@
 
 namespace ReZididAzi {
 
+struct detail::LoggerFlags {
+  static bool Configured() {
+    return Logger::sConfigured;
+  }
+  static bool Disabled() {
+    return Logger::sDisabled;
+  }
+  static bool ImportsLoaded() {
+    return Logger::sImportsLoaded;
+  }
+  static log4cxx::Logger* Handle(const Logger& logger) {
+    return logger.mLogger;
+  }
+};
+
 LogStatus GetLogStatus() {
   LogStatus snapshot;
   const detail::LoggerLock hold;
   if (!hold.IsLocked()) return snapshot;
   // Without log4cxx the start never reached the configuration; the rows
   // still show what it would use.
-  if (!Logger::sImportsLoaded) detail::ExamineUnappliedConfiguration(detail::State().status);
+  if (!detail::LoggerFlags::ImportsLoaded())
+    detail::ExamineUnappliedConfiguration(detail::State().status);
   snapshot = detail::State().status;
   if (snapshot.libraryFolder.empty()) snapshot.libraryFolder = detail::LibraryFolder();
-  snapshot.loggingOn = Logger::sConfigured;
-  snapshot.loggingDisabled = Logger::sDisabled;
+  snapshot.loggingOn = detail::LoggerFlags::Configured();
+  snapshot.loggingDisabled = detail::LoggerFlags::Disabled();
   snapshot.boundLoggers = Logger::sLoggerCount;
   return snapshot;
 }
@@ -26,9 +42,12 @@ LogStatus GetLogStatus() {
 std::string GetLogLevelName(const char* category) {
   const Logger logger(category != nullptr ? category : "", CONFIG_FROM_FILE);
   const detail::LoggerLock hold;
-  if (!hold.IsLocked() || logger.mLogger == nullptr || detail::Api() == nullptr) return "";
+  if (!hold.IsLocked() || detail::LoggerFlags::Handle(logger) == nullptr ||
+      detail::Api() == nullptr)
+    return "";
   char name[64] = {};
-  if (!detail::Api()->effectiveLevel(logger.mLogger, name, sizeof name)) return "";
+  if (!detail::Api()->effectiveLevel(detail::LoggerFlags::Handle(logger), name, sizeof name))
+    return "";
   return name;
 }
 

@@ -16,6 +16,7 @@
 #include "log/PropertySet.h"
 #include "platform/DebugOutput.h"
 #include "platform/KnownFolders.h"
+#include "platform/LibraryFiles.h"
 
 namespace ReZididAzi {
 namespace {
@@ -59,10 +60,11 @@ void ApplyInstallerConfiguration() {
         "Could not determine the application data folder; the installer log is not configured.");
     return;
   }
-  folder += "/Vexlo";
+  folder += platform::kPathSeparator;
+  folder += "Vexlo";
   std::error_code ignored;
-  std::filesystem::create_directory(folder, ignored);
-  const std::string file = folder + "/KmInstallerLib.log";
+  std::filesystem::create_directory(std::filesystem::u8path(folder), ignored);
+  const std::string file = folder + platform::kPathSeparator + "KmInstallerLib.log";
 
   detail::PropertySet properties;
   properties.Put(L"log4j.rootLogger", L"info, Roll");

@@ -11,6 +11,7 @@
 #include "log/LoggerLock.h"
 #include "log/LoggerState.h"
 #include "platform/DebugOutput.h"
+#include "platform/LibraryFiles.h"
 
 namespace ReZididAzi {
 
@@ -63,10 +64,10 @@ bool Logger::GetPath(char* out, size_t size) {
     platform::DebugOutput("Could not determine the location of ReZididAzi.");
     return false;
   }
-  const std::string path = folder + detail::kLog4cxxSubpath;
+  const std::string path = folder + platform::kLog4cxxSubpath;
   std::error_code error;
   status.log4cxxPath = path;
-  status.log4cxxFound = std::filesystem::exists(path, error);
+  status.log4cxxFound = std::filesystem::exists(std::filesystem::u8path(path), error);
   if (!status.log4cxxFound || path.size() + 1 > size) return false;
   std::memcpy(out, path.c_str(), path.size() + 1);
   return true;
@@ -79,9 +80,10 @@ bool Logger::LoadImports() {
     LogStatus& status = detail::State().status;
     status.log4cxxLoaded = status.bindingLoaded = false;
     status.loadError.clear();
-    char path[detail::kPathCapacity] = {};
+    char path[platform::kPathCapacity] = {};
     if (!GetPath(path, sizeof path)) return sImportsLoaded;
-    status.bindingPath = status.libraryFolder + "/" + detail::kBindingFileName;
+    status.bindingPath =
+        status.libraryFolder + platform::kPathSeparator + platform::kBindingFileName;
     detail::Log4cxxImports& imports = detail::State().imports;
     switch (imports.Load(path, status.bindingPath)) {
       case detail::Log4cxxImports::LoadOutcome::LibraryFailed:

@@ -5,17 +5,10 @@
 #include <ReZididAzi/LogStatus.h>
 
 #include <atomic>
-#include <cstddef>
 
 #include "log/Log4cxxImports.h"
 
 namespace ReZididAzi::detail {
-
-// Fixed places below the library folder.
-inline constexpr const char kLog4cxxSubpath[] = "/log4cxx/x64/Release/liblog4cxx.so";
-inline constexpr const char kDefaultConfigurationSubpath[] = "/log4cxx/default.logcfg";
-// The platform's longest path, terminating NUL included.
-inline constexpr std::size_t kPathCapacity = 4096;
 
 // Guarded by Logger::sLoggerMutex, except Api() as Log4cxxImports says.
 struct LoggerState {

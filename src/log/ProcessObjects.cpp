@@ -8,8 +8,7 @@
 #include <ReZididAzi/Logger.h>
 #include <ReZididAzi/Mutex.h>
 
-#include "log/LibraryModule.h"
-#include "log/LoggerState.h"
+#include "platform/EntryPoint.h"
 
 namespace ReZididAzi {
 
@@ -18,25 +17,20 @@ Mutex Logger::sLoggerMutex;
 
 namespace {
 
-// The entry point: attach records the library's module; detach (when the
-// library is unloaded or the process ends) releases log4cxx if no bound
-// logger remains, then frees the sink registry.
-class LibraryEntry {
+// Tells the platform's entry point when the objects above exist.
+class ProcessObjectsEnd {
  public:
-  LibraryEntry() {
-    detail::RecordLibraryModule();
+  ProcessObjectsEnd() {
+    platform::ProcessObjectsConstructed();
   }
-  ~LibraryEntry() {
-    Logger::UnloadImports();
-    detail::FreeSinkRegistry();
-    detail::MarkLibraryDetached();
-    detail::ReleaseStatus();
+  ~ProcessObjectsEnd() {
+    platform::ProcessObjectsEnding();
   }
-  LibraryEntry(const LibraryEntry&) = delete;
-  LibraryEntry& operator=(const LibraryEntry&) = delete;
+  ProcessObjectsEnd(const ProcessObjectsEnd&) = delete;
+  ProcessObjectsEnd& operator=(const ProcessObjectsEnd&) = delete;
 };
 
-const LibraryEntry gLibraryEntry;
+const ProcessObjectsEnd gProcessObjectsEnd;
 
 }  // namespace
 }  // namespace ReZididAzi

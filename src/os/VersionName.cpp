@@ -1,4 +1,5 @@
 #include "platform/VersionName.h"
+#include "platform/WindowsVersionTests.h"
 
 #include <ReZididAzi/Logger.h>
 
@@ -75,6 +76,56 @@ std::string NameRealVersion(VersionReader readReal, VersionReader readPerceived,
 std::string CombineVersionNames(const std::string& real, const std::string& perceived) {
   if (real == perceived) return real;
   return real + " (perceived as " + perceived + ")";
+}
+
+namespace {
+
+struct NamedVersion {
+  unsigned int major;
+  unsigned int minor;
+  unsigned int servicePack;
+  // Tested of the asked kind; the others are always perceived.
+  bool ofAskedKind;
+  const char* name;
+};
+
+constexpr NamedVersion kWindowsVersions[] = {
+    {10, 0, 0, true, "Windows 10+"},   {6, 3, 0, true, "Windows 8.1"},
+    {6, 2, 0, false, "Windows 8"},     {6, 1, 0, false, "Windows 7"},
+    {6, 0, 0, false, "Windows Vista"}, {5, 1, 2, false, "Windows XP SP2"},
+};
+
+}  // namespace
+
+bool IsRealVersionOrGreater(const WindowsVersionTests& tests, unsigned int major,
+                            unsigned int minor, unsigned int third,
+                            std::atomic<std::uint64_t>& realNumber) {
+  std::uint64_t number = 0;
+  if (tests.readReal(number)) realNumber.store(number);
+  const std::uint64_t known = realNumber.load();
+  if (known == 0) {
+    WarnRealVersionUnreadable();
+    return tests.perceived(major, minor, third);
+  }
+  return known >= PackVersion(major, minor, third);
+}
+
+bool IsVersionOrGreater(const WindowsVersionTests& tests, bool real, unsigned int major,
+                        unsigned int minor, std::atomic<std::uint64_t>& realNumber) {
+  if (real) return IsRealVersionOrGreater(tests, major, minor, 0, realNumber);
+  return tests.perceived(major, minor, 0);
+}
+
+std::string NameWindowsVersion(const WindowsVersionTests& tests, bool real,
+                               std::atomic<std::uint64_t>& realNumber) {
+  for (const NamedVersion& version : kWindowsVersions) {
+    const bool passes =
+        version.ofAskedKind
+            ? IsVersionOrGreater(tests, real, version.major, version.minor, realNumber)
+            : tests.perceived(version.major, version.minor, version.servicePack);
+    if (passes) return version.name;
+  }
+  return kUnknownVersion;
 }
 
 }  // namespace ReZididAzi::os

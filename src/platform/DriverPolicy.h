@@ -41,4 +41,11 @@ bool WalkDriverPolicies(const PolicyReader& read);
 
 }  // namespace ReZididAzi::os
 
+namespace ReZididAzi::platform {
+
+// The backend's read of the system's own policy value `index`.
+os::PolicyRead ReadSystemPolicy(int index);
+
+}  // namespace ReZididAzi::platform
+
 #endif

@@ -6,10 +6,8 @@
 
 namespace ReZididAzi::platform {
 
-// An opaque handle of the module that contains this library's code.
-const void* ThisModule();
-
-// The full path of a module's file, or empty when it cannot be determined.
+// The full path of a module's file (UTF-8), as the entry point recorded the
+// module, or empty when it cannot be determined.
 std::string ModuleFileName(const void* module);
 
 }  // namespace ReZididAzi::platform

@@ -3,9 +3,9 @@
 #include <ReZididAzi/String.h>
 #include <ReZididAzi/StringUtils.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "platform/Environment.h"
 #include "string/Utf8.h"
 
 namespace ReZididAzi {
@@ -17,10 +17,7 @@ namespace {
 // the start of an entry ("A=B" finding the value of A beyond "B=").
 bool LookUpVariable(const std::string& name, std::string& value) {
   if (name.find('=') != std::string::npos) return false;
-  const char* found = std::getenv(name.c_str());
-  if (found == nullptr) return false;
-  value = found;
-  return true;
+  return platform::ReadEnvironmentVariable(name, value);
 }
 
 // Appends the value of the variable `name`, if it is set, with every

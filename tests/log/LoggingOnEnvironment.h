@@ -6,7 +6,6 @@
 #define REZIDIDAZI_TESTS_LOG_LOGGINGONENVIRONMENT_H
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <memory>
@@ -30,7 +29,7 @@ class LoggingOnEnvironment : public ::testing::Environment {
                              "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n"
                              "log4j.appender.F.layout.ConversionPattern=%c|%p|%m%n\n"
                              "log4j.logger.LoggerTest.Quiet=WARN\n";
-    setenv("QV_LOG_CONFIG", config.c_str(), 1);
+    SetEnv("QV_LOG_CONFIG", config);
   }
   // log4cxx may keep the file open; the folder goes all the same.
   void TearDown() override {

@@ -2,13 +2,11 @@
 // checks, WOW64, processors and page size.
 #include <ReZididAzi/OSInformation.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -97,34 +95,6 @@ TEST(OsVersion, WindowsChecksAreFalse) {
   EXPECT_FALSE(OSInformation::IsVistaOrGreater());
   EXPECT_FALSE(OSInformation::Is7OrGreater());
   EXPECT_FALSE(OSInformation::Is8OrGreater());
-}
-
-// Restores PROCESSOR_ARCHITEW6432 as it was.
-class Wow64 : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* value = getenv(kName)) mSaved = value;
-  }
-  void TearDown() override {
-    if (mSaved) {
-      setenv(kName, mSaved->c_str(), 1);
-    } else {
-      unsetenv(kName);
-    }
-  }
-  static constexpr const char* kName = "PROCESSOR_ARCHITEW6432";
-  std::optional<std::string> mSaved;
-};
-
-TEST_F(Wow64, ExactlyAmd64Counts) {
-  unsetenv(kName);
-  EXPECT_FALSE(OSInformation::IsRunninWOW64()) << "absent";
-  const std::pair<const char*, bool> cases[] = {
-      {"AMD64", true}, {"AMD64x", false}, {"amd64", false}, {"", false}, {"AMD6", false}};
-  for (const auto& [value, expected] : cases) {
-    setenv(kName, value, 1);
-    EXPECT_EQ(OSInformation::IsRunninWOW64(), expected) << '"' << value << '"';
-  }
 }
 
 TEST(OsCounts, ProcessorsAndPageSizeAreTheSystemsOwn) {

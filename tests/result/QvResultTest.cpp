@@ -271,6 +271,7 @@ void SweepAllocationFailures(Make make, Change change, Check unchanged) {
 const QvString kLong(std::string(200, 'n').c_str());
 
 TEST(QvResult, FailedSetDescriptionLeavesTheDescription) {
+  if (!rztest::kProbeReachesLibrary) GTEST_SKIP() << rztest::kProbeUnreachable;
   SweepAllocationFailures([] { return QvResult(Code::TIMEOUT, QvString("late")); },
                           [](QvResult& r) { r.SetDescription(kLong); },
                           [](const QvResult& r) {
@@ -283,6 +284,7 @@ TEST(QvResult, FailedSetDescriptionLeavesTheDescription) {
 }
 
 TEST(QvResult, FailedAssignmentLeavesTheResult) {
+  if (!rztest::kProbeReachesLibrary) GTEST_SKIP() << rztest::kProbeUnreachable;
   const QvResult source(Code::STATE_ERROR, kLong);
   SweepAllocationFailures([] { return QvResult(Code::TIMEOUT, QvString("late")); },
                           [&source](QvResult& r) { r = source; },

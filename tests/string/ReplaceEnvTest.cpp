@@ -1,10 +1,12 @@
 #include <ReZididAzi/String.h>
 #include <ReZididAzi/StringUtils.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <map>
+#include <optional>
 #include <string>
+
+#include "EnvironmentVariable.h"
 
 namespace ReZididAzi {
 namespace {
@@ -14,33 +16,39 @@ class Environment : public ::testing::Test {
  protected:
   void TearDown() override {
     for (const auto& [name, previous] : mSaved) {
-      if (previous.first) {
-        setenv(name.c_str(), previous.second.c_str(), 1);
+      if (previous) {
+        rztest::SetEnv(name, *previous);
       } else {
-        unsetenv(name.c_str());
+        rztest::UnsetEnv(name);
       }
     }
   }
 
   void Set(const std::string& name, const std::string& value) {
     Save(name);
-    setenv(name.c_str(), value.c_str(), 1);
+    rztest::SetEnv(name, value);
   }
 
   void Unset(const std::string& name) {
     Save(name);
-    unsetenv(name.c_str());
+    rztest::UnsetEnv(name);
   }
 
  private:
   void Save(const std::string& name) {
     if (mSaved.count(name) != 0) return;
-    const char* value = getenv(name.c_str());
-    mSaved[name] = {value != nullptr, value != nullptr ? value : ""};
+    mSaved[name] = rztest::GetEnv(name);
   }
 
-  std::map<std::string, std::pair<bool, std::string>> mSaved;
+  std::map<std::string, std::optional<std::string>> mSaved;
 };
+
+// Windows compares variable names without regard to case.
+#if defined(_WIN32)
+constexpr bool kNamesIgnoreCase = true;
+#else
+constexpr bool kNamesIgnoreCase = false;
+#endif
 
 std::string Replaced(const char* text) {
   return ReplaceEnv(String(text)).GetAscii();
@@ -61,7 +69,7 @@ TEST_F(ReplaceEnvTest, Syntax) {
   Set("B", "2");
   Set("RZTEST_EMPTY", "");
   Unset("RZTEST_UNSET");
-  Unset("a");
+  if (!kNamesIgnoreCase) Unset("a");
   struct Case {
     const char* text;
     const char* expected;
@@ -84,7 +92,7 @@ TEST_F(ReplaceEnvTest, Syntax) {
       {"$(RZTEST_UNSET)x", "x"},
       // References do not nest: the name is "$(A" here, then ")" is literal.
       {"$($(A))", ")"},
-      {"$(a)", ""},  // names are case-sensitive here
+      {"$(a)", kNamesIgnoreCase ? "1" : ""},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Replaced(c.text), c.expected) << c.text;
@@ -153,6 +161,9 @@ TEST_F(ExpandEnvironmentVariablesTest, ReplacesTheFirstReferenceOnly) {
 }
 
 TEST_F(ExpandEnvironmentVariablesTest, EmptyValueRemovesTheReference) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the C runtime cannot hold a variable with an empty value";
+#endif
   Set("RZTEST_EMPTY", "");
   EXPECT_EQ(Expanded("a%RZTEST_EMPTY%b"), "ab");
 }

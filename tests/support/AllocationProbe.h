@@ -8,6 +8,17 @@
 
 namespace rztest {
 
+// Whether the replacement sees the allocations the library makes. A Windows
+// DLL carries its own C++ runtime (linked in statically), so a program's
+// operator new does not replace the library's there.
+#if defined(_WIN32)
+inline constexpr bool kProbeReachesLibrary = false;
+#else
+inline constexpr bool kProbeReachesLibrary = true;
+#endif
+inline constexpr const char* kProbeUnreachable =
+    "the library's allocations do not pass through the program's operator new";
+
 // Counts the allocations made while it lives (on any thread).
 class AllocationCount {
  public:

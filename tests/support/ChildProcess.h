@@ -3,6 +3,10 @@
 #ifndef REZIDIDAZI_TESTS_CHILDPROCESS_H
 #define REZIDIDAZI_TESTS_CHILDPROCESS_H
 
+#ifdef _WIN32
+#include "ChildProcessWindows.h"
+#else
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -23,6 +27,14 @@ struct ChildResult {
   std::string out;    // standard output
   std::string err;    // standard error
 };
+
+// Sets or removes a variable of this process.
+inline void SetEnv(const std::string& name, const std::string& value) {
+  setenv(name.c_str(), value.c_str(), 1);
+}
+inline void UnsetEnv(const std::string& name) {
+  unsetenv(name.c_str());
+}
 
 // Environment changes for the child: a value sets a variable, nullopt-like
 // empty marker kUnset removes it.
@@ -189,5 +201,7 @@ class TempDir {
 };
 
 }  // namespace rztest
+
+#endif  // _WIN32
 
 #endif

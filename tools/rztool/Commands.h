@@ -19,6 +19,10 @@ int RunEnv(const Args& args);
 int RunOs(const Args& args);
 int RunDoctor(const Args& args);
 int RunLog(const Args& args);
+int RunLs(const Args& args);
+int RunGuid(const Args& args);
+int RunPath(const Args& args);
+int RunCopy(const Args& args);
 
 }  // namespace rztool
 

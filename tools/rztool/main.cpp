@@ -29,6 +29,13 @@ constexpr Command kCommands[] = {
      rztool::RunDoctor},
     {"log", "log CATEGORY LEVEL MSG", "one record through a Logger (LEVEL: ERROR, WARN, INFO)", 3,
      3, rztool::RunLog},
+    {"ls", "ls DIR [EXT]", "the entries of DIR, . and .. included; only *.EXT with EXT", 1, 2,
+     rztool::RunLs},
+    {"guid", "guid TEXT", "whether TEXT has the shape of a GUID (exit 0) or not (exit 1)", 1, 1,
+     rztool::RunGuid},
+    {"path", "path CSIDL [SUBFOLDER] [FILE]", "a path in a known folder, made when missing", 1, 3,
+     rztool::RunPath},
+    {"copy", "copy SRC DST", "copy a file; prints the result code", 2, 2, rztool::RunCopy},
 };
 
 const Command* FindCommand(const std::string& name) {

@@ -1,6 +1,7 @@
 // The binding module: the only code that sees log4cxx's own interface. It is
 // linked against log4cxx and loaded by the library after the library loaded
 // log4cxx from its fixed place, so that its references resolve to that copy.
+#include <ReZididAzi/Export.h>
 #include <log4cxx/consoleappender.h>
 #include <log4cxx/fileappender.h>
 #include <log4cxx/helpers/bytebuffer.h>
@@ -316,7 +317,7 @@ void MakeLevels() {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const Log4cxxApi* ReZididAziLog4cxxApi() {
+extern "C" REZIDIDAZI_API const Log4cxxApi* ReZididAziLog4cxxApi() {
   MakeLevels();
   return &kApi;
 }

@@ -5,18 +5,6 @@
 #include <stdlib.h>
 
 namespace ReZididAzi::platform {
-namespace {
-
-// Any address inside the library names its module.
-const char kAnchor = 0;
-
-}  // namespace
-
-const void* ThisModule() {
-  Dl_info info;
-  if (::dladdr(&kAnchor, &info) == 0) return nullptr;
-  return info.dli_fbase;
-}
 
 std::string ModuleFileName(const void* module) {
   if (module == nullptr) return {};

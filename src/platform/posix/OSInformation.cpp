@@ -6,8 +6,6 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 
 #include "platform/VersionName.h"
@@ -64,11 +62,6 @@ std::string OSInformation::GetWindowsVersion(VersionTypeEnum type) {
   return os::NameVersion(ReadPerceivedVersion);
 }
 
-std::string OSInformation::GetWindowsVersion() {
-  const std::string real = GetWindowsVersion(VERSION_TYPE_REAL);
-  return os::CombineVersionNames(real, GetWindowsVersion(VERSION_TYPE_PERCEIVED));
-}
-
 // Linux is no Windows version, whichever way it is asked.
 bool OSInformation::IsXPSP2OrGreater() {
   return false;
@@ -87,13 +80,6 @@ bool OSInformation::Is8Point1OrGreater(VersionTypeEnum) {
 }
 bool OSInformation::Is10OrGreater(VersionTypeEnum) {
   return false;
-}
-
-// Set only for a 32-bit process on 64-bit Windows; an exact match, so a
-// longer value does not count.
-bool OSInformation::IsRunninWOW64() {
-  const char* architecture = std::getenv("PROCESSOR_ARCHITEW6432");
-  return architecture != nullptr && std::strcmp(architecture, "AMD64") == 0;
 }
 
 }  // namespace ReZididAzi

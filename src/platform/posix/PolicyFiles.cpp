@@ -135,6 +135,10 @@ PolicyRead ReadPolicyFile(const PolicyFiles& files, int index) {
   return Interpret(index, text);
 }
 
+PolicyRead ReadSystemPolicy(int index) {
+  return ReadPolicyFile(SystemPolicyFiles(), index);
+}
+
 bool PoliciesAllowDriverInstallation(const PolicyFiles& files) {
   return os::WalkDriverPolicies([&files](int index) { return ReadPolicyFile(files, index); });
 }

@@ -1,11 +1,11 @@
 #include <ReZididAzi/OSInformation.h>
 
-#include "platform/posix/PolicyFiles.h"
+#include "platform/DriverPolicy.h"
 
 namespace ReZididAzi {
 
 bool OSInformation::IsPoliciesAllowDriverInstallation() {
-  return platform::PoliciesAllowDriverInstallation(platform::SystemPolicyFiles());
+  return os::WalkDriverPolicies(platform::ReadSystemPolicy);
 }
 
 }  // namespace ReZididAzi

@@ -1,0 +1,32 @@
+// FileTool: copying a file and testing for a directory.
+#include <ReZididAzi/FileTool.h>
+
+#include <utility>
+
+#include "platform/FileCopy.h"
+#include "platform/FileSystem.h"
+
+namespace ReZididAzi {
+
+FileTool& FileTool::operator=(const FileTool&) = default;
+FileTool& FileTool::operator=(FileTool&&) = default;
+
+Result FileTool::CopyFile2(const char* source, const char* destination) {
+  platform::FilePtr from = platform::OpenToRead(source);
+  if (from == nullptr) return Result(CANNOT_OPEN_FILE);
+  // Truncating the destination would empty the source itself.
+  if (platform::IsSameFile(source, destination)) return Result(FILE_ERROR);
+  platform::FilePtr to = platform::OpenToWrite(destination);
+  if (to == nullptr) return Result(FILE_ERROR);
+  const bool copied = platform::CopyToEnd(*from, *to);
+  from.reset();
+  // A delayed write error shows only when the destination is closed.
+  const bool stored = platform::CloseFile(std::move(to));
+  return Result(copied && stored ? OK : FILE_ERROR);
+}
+
+Result FileTool::DirExists(const char* path) {
+  return Result(platform::IsDirectory(path) ? OK : NOT_FOUND);
+}
+
+}  // namespace ReZididAzi

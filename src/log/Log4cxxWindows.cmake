@@ -1,0 +1,38 @@
+# log4cxx on Windows: no build of it comes with the system, so the binding
+# DLL is built only when one for the target is given, as its CMake package:
+#   -Dlog4cxx_DIR=<folder of log4cxxConfig.cmake>
+# Without it the library builds and runs with logging off; the tests stand
+# in for the binding with a test double.
+find_package(log4cxx CONFIG QUIET)
+if(NOT log4cxx_FOUND)
+  message(STATUS "log4cxx for the target: not given; the binding DLL is not built")
+  return()
+endif()
+get_target_property(_rz_log4cxx_configs log4cxx IMPORTED_CONFIGURATIONS)
+list(GET _rz_log4cxx_configs 0 _rz_log4cxx_config)
+get_target_property(REZIDIDAZI_LOG4CXX_FILE log4cxx IMPORTED_LOCATION_${_rz_log4cxx_config})
+set_property(GLOBAL PROPERTY REZIDIDAZI_LOG4CXX_FILE ${REZIDIDAZI_LOG4CXX_FILE})
+message(STATUS "log4cxx for the fixed place: ${REZIDIDAZI_LOG4CXX_FILE}")
+
+# The binding DLL beside the library; it imports log4cxx.dll by name, which
+# the loader matches against the copy already loaded from the fixed place.
+add_library(rz_log4cxx_binding MODULE binding/Log4cxxBinding.cpp)
+set_target_properties(rz_log4cxx_binding PROPERTIES
+  OUTPUT_NAME ReZididAziLog4cxx PREFIX "" SUFFIX .dll
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+target_include_directories(rz_log4cxx_binding PRIVATE ${PROJECT_SOURCE_DIR}/src
+  ${PROJECT_SOURCE_DIR}/include)
+target_compile_definitions(rz_log4cxx_binding PRIVATE REZIDIDAZI_BUILDING)
+target_link_libraries(rz_log4cxx_binding PRIVATE log4cxx rz_warnings)
+
+# The fixed place in the build tree: <bin>\log4cxx\x64\Release\log4cxx.dll.
+set(_rz_place ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/log4cxx/x64/Release)
+add_custom_target(rz_log4cxx_place
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_rz_place}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${REZIDIDAZI_LOG4CXX_FILE} ${_rz_place}/log4cxx.dll
+  VERBATIM)
+add_dependencies(ReZididAzi rz_log4cxx_binding rz_log4cxx_place)
+
+install(TARGETS rz_log4cxx_binding LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${REZIDIDAZI_LOG4CXX_FILE} DESTINATION ${CMAKE_INSTALL_BINDIR}/log4cxx/x64/Release
+  RENAME log4cxx.dll)

@@ -1,0 +1,92 @@
+// Files for one copy: standard file streams, which open with a sharing mode
+// that denies nothing; identity from the file's volume and index.
+#include "platform/FileCopy.h"
+
+#include <windows.h>
+
+#include <fstream>
+
+namespace ReZididAzi::platform {
+
+struct OpenFile {
+  std::fstream stream;
+};
+
+void OpenFileClose::operator()(OpenFile* file) const {
+  delete file;
+}
+
+namespace {
+
+struct HandleClose {
+  void operator()(HANDLE handle) const {
+    ::CloseHandle(handle);
+  }
+};
+using Handle = std::unique_ptr<void, HandleClose>;
+
+// A handle for queries only, to a file or a folder.
+Handle OpenForQuery(const char* path) {
+  const HANDLE handle =
+      ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return Handle(handle != INVALID_HANDLE_VALUE ? handle : nullptr);
+}
+
+bool Identify(const char* path, BY_HANDLE_FILE_INFORMATION& information) {
+  const Handle handle = OpenForQuery(path);
+  return handle != nullptr && ::GetFileInformationByHandle(handle.get(), &information) != 0;
+}
+
+FilePtr OpenStream(const char* path, std::ios::openmode mode) {
+  FilePtr file(new OpenFile);
+  file->stream.open(path, mode | std::ios::binary);
+  if (!file->stream.is_open()) return nullptr;
+  return file;
+}
+
+}  // namespace
+
+FilePtr OpenToRead(const char* path) {
+  const DWORD attributes = ::GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return nullptr;
+  }
+  return OpenStream(path, std::ios::in);
+}
+
+FilePtr OpenToWrite(const char* path) {
+  return OpenStream(path, std::ios::out | std::ios::trunc);
+}
+
+bool IsSameFile(const char* first, const char* second) {
+  BY_HANDLE_FILE_INFORMATION one;
+  BY_HANDLE_FILE_INFORMATION other;
+  return Identify(first, one) && Identify(second, other) &&
+         one.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
+         one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
+}
+
+// The stream copy reports neither a short read nor a short write: the
+// destination's length against the source's tells.
+bool CopyToEnd(OpenFile& from, OpenFile& to) {
+  std::fstream& in = from.stream;
+  const std::streamoff start = in.tellg();
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg() - start;
+  in.seekg(start);
+  if (!in || size < 0) return false;
+  // Inserting nothing would mark the destination failed.
+  if (in.rdbuf()->sgetc() == std::fstream::traits_type::eof()) return true;
+  to.stream << in.rdbuf();
+  to.stream.flush();
+  return !to.stream.fail() && to.stream.tellp() >= size &&
+         in.rdbuf()->sgetc() == std::fstream::traits_type::eof();
+}
+
+bool CloseFile(FilePtr file) {
+  file->stream.close();
+  return !file->stream.fail();
+}
+
+}  // namespace ReZididAzi::platform

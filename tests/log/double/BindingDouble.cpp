@@ -1,0 +1,130 @@
+// Test double of the binding DLL, for the Windows build: exports the
+// binding's table over a small stand-in for log4cxx. Loggers by name; the
+// root level from "log4j.rootLogger" (DEBUG until configured, as log4cxx);
+// records appended as "category|LEVEL|message" lines to the file of the
+// last property whose key ends in ".File". A message "refuse me" and a
+// property "log4j.double.refuse" make it fail as log4cxx's exception would.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "log/Log4cxxApi.h"
+
+extern "C" __declspec(dllimport) int Log4cxxDoubleAnchor();
+
+namespace {
+
+using ReZididAzi::detail::Log4cxxApi;
+
+struct DoubleLogger {
+  std::string name;
+};
+
+std::mutex gMutex;
+std::map<std::string, DoubleLogger> gLoggers;
+int gThreshold = 10000;
+std::string gFile;
+
+void CopyText(const char* text, char* error, std::size_t errorSize) {
+  if (error == nullptr || errorSize == 0) return;
+  std::snprintf(error, errorSize, "%s", text);
+}
+
+const char* LevelName(int level) {
+  if (level >= 40000) return "ERROR";
+  if (level >= 30000) return "WARN";
+  if (level >= 20000) return "INFO";
+  return "DEBUG";
+}
+
+int LevelOf(const std::string& name) {
+  if (name == "ERROR" || name == "error") return 40000;
+  if (name == "WARN" || name == "warn") return 30000;
+  if (name == "INFO" || name == "info") return 20000;
+  return 10000;
+}
+
+// The properties' wide text, ASCII only: the tests write no other.
+std::string Narrow(const wchar_t* text) {
+  std::string out;
+  for (; *text != 0; ++text) out.push_back(*text < 0x80 ? static_cast<char>(*text) : '?');
+  return out;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+log4cxx::Logger* GetLogger(const char* name) {
+  const std::lock_guard<std::mutex> hold(gMutex);
+  DoubleLogger& logger = gLoggers[name];
+  logger.name = name;
+  return reinterpret_cast<log4cxx::Logger*>(&logger);
+}
+
+bool IsEnabledFor(const log4cxx::Logger* /*logger*/, int level) {
+  const std::lock_guard<std::mutex> hold(gMutex);
+  return level >= gThreshold;
+}
+
+bool Log(const log4cxx::Logger* logger, int level, const char* message, char* error,
+         std::size_t errorSize) {
+  if (std::strcmp(message, "refuse me") == 0) {
+    CopyText("the log4cxx double refused the record", error, errorSize);
+    return false;
+  }
+  const std::lock_guard<std::mutex> hold(gMutex);
+  if (level < gThreshold || gFile.empty()) return true;
+  std::FILE* const file = std::fopen(gFile.c_str(), "ab");
+  if (file == nullptr) return true;
+  const auto* const entry = reinterpret_cast<const DoubleLogger*>(logger);
+  std::fprintf(file, "%s|%s|%s\n", entry->name.c_str(), LevelName(level), message);
+  std::fclose(file);
+  return true;
+}
+
+bool Error(const log4cxx::Logger* logger, const char* message, char* error, std::size_t errorSize) {
+  return Log(logger, 40000, message, error, errorSize);
+}
+
+bool Configure(const wchar_t* const* keys, const wchar_t* const* values, std::size_t count,
+               char* error, std::size_t errorSize) {
+  const std::lock_guard<std::mutex> hold(gMutex);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string key = Narrow(keys[i]);
+    const std::string value = Narrow(values[i]);
+    if (key == "log4j.double.refuse") {
+      CopyText("the log4cxx double refused the configuration", error, errorSize);
+      return false;
+    }
+    if (key == "log4j.rootLogger") gThreshold = LevelOf(value.substr(0, value.find(',')));
+    if (EndsWith(key, ".File")) gFile = value;
+  }
+  return true;
+}
+
+const void* Anchor() {
+  int (*const anchor)() = &Log4cxxDoubleAnchor;
+  const void* address = nullptr;
+  std::memcpy(&address, &anchor, sizeof address);
+  return address;
+}
+
+const Log4cxxApi kApi = {
+    ReZididAzi::detail::kLog4cxxApiVersion,
+    sizeof(Log4cxxApi),
+    &GetLogger,
+    &IsEnabledFor,
+    &Log,
+    &Error,
+    &Configure,
+    Anchor(),
+};
+
+}  // namespace
+
+extern "C" __declspec(dllexport) const Log4cxxApi* ReZididAziLog4cxxApi() {
+  return &kApi;
+}

@@ -1,0 +1,249 @@
+// Fresh-process helpers for tests on Windows: ChildProcess starts a program
+// with CreateProcessW and captures its output through pipes; TempDir makes
+// a temporary folder. The same interface as on POSIX.
+#ifndef REZIDIDAZI_TESTS_CHILDPROCESSWINDOWS_H
+#define REZIDIDAZI_TESTS_CHILDPROCESSWINDOWS_H
+
+#include <windows.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rztest {
+
+struct ChildResult {
+  int exitCode = -1;  // exit code, or -1 when the child could not start
+  int signal = 0;     // always 0: Windows has no signals
+  std::string out;    // standard output
+  std::string err;    // standard error
+};
+
+inline const char* const kUnset = "\x01unset";
+
+// Sets or removes a variable of this process, as setenv and unsetenv do.
+inline void SetEnv(const std::string& name, const std::string& value) {
+  _putenv_s(name.c_str(), value.c_str());
+}
+inline void UnsetEnv(const std::string& name) {
+  _putenv_s(name.c_str(), "");
+}
+
+inline std::wstring Widen(const std::string& text) {
+  if (text.empty()) return {};
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+// One argument quoted as the C runtime's command-line parser reads it back.
+inline void AppendArgument(std::wstring& line, const std::wstring& arg) {
+  if (!line.empty()) line += L' ';
+  line += L'"';
+  std::size_t slashes = 0;
+  for (const wchar_t c : arg) {
+    if (c == L'\\') {
+      ++slashes;
+      continue;
+    }
+    line.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+    slashes = 0;
+    line += c;
+  }
+  line.append(slashes * 2, L'\\');
+  line += L'"';
+}
+
+class ChildProcess {
+ public:
+  explicit ChildProcess(std::string program) : mProgram(std::move(program)) {}
+
+  ChildProcess& Arg(std::string arg) {
+    mArgs.push_back(std::move(arg));
+    return *this;
+  }
+  ChildProcess& Env(const std::string& name, const std::string& value) {
+    mEnv[name] = value;
+    return *this;
+  }
+  ChildProcess& Unset(const std::string& name) {
+    mEnv[name] = kUnset;
+    return *this;
+  }
+
+  bool Start() {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE outWrite = nullptr;
+    HANDLE errWrite = nullptr;
+    if (!CreatePipe(&mOut, &outWrite, &inherit, 0) || !CreatePipe(&mErr, &errWrite, &inherit, 0)) {
+      return false;
+    }
+    SetHandleInformation(mOut, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(mErr, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    std::wstring line;
+    AppendArgument(line, Widen(mProgram));
+    for (const std::string& arg : mArgs) AppendArgument(line, Widen(arg));
+    std::wstring environment = Environment();
+    PROCESS_INFORMATION process{};
+    const BOOL started =
+        CreateProcessW(Widen(mProgram).c_str(), line.data(), nullptr, nullptr, TRUE,
+                       CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &process);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (!started) return false;
+    CloseHandle(process.hThread);
+    mProcess = process.hProcess;
+    mPid = process.dwProcessId;
+    mOutReader = std::thread([this] { Drain(mOut, mResult.out); });
+    mErrReader = std::thread([this] { Drain(mErr, mResult.err); });
+    return true;
+  }
+
+  long long Pid() const {
+    return mPid;
+  }
+
+  bool WaitForOutput(const std::string& text, int timeoutMs = 30000) {
+    std::unique_lock<std::mutex> hold(mMutex);
+    return mChanged.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] {
+      return mResult.out.find(text) != std::string::npos || mOutClosed;
+    }) && mResult.out.find(text) != std::string::npos;
+  }
+
+  // Ends the child at once, as a holder killed mid-work.
+  void Kill(int /*unused*/ = 0) {
+    if (mProcess != nullptr) TerminateProcess(mProcess, 137);
+  }
+
+  ChildResult Wait() {
+    if (mOutReader.joinable()) mOutReader.join();
+    if (mErrReader.joinable()) mErrReader.join();
+    if (mProcess != nullptr) {
+      WaitForSingleObject(mProcess, INFINITE);
+      DWORD code = 0;
+      if (GetExitCodeProcess(mProcess, &code)) mResult.exitCode = static_cast<int>(code);
+      CloseHandle(mProcess);
+      mProcess = nullptr;
+    }
+    CloseOwn(mOut);
+    CloseOwn(mErr);
+    return mResult;
+  }
+
+  ChildResult Run() {
+    if (!Start()) return {};
+    return Wait();
+  }
+
+  ~ChildProcess() {
+    Kill();
+    Wait();
+  }
+
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+ private:
+  static void CloseOwn(HANDLE& handle) {
+    if (handle != nullptr) CloseHandle(handle);
+    handle = nullptr;
+  }
+
+  // This process's environment with the changes, as a block of NUL-ended
+  // "name=value" entries.
+  std::wstring Environment() const {
+    std::map<std::wstring, std::wstring> variables;
+    wchar_t* const block = GetEnvironmentStringsW();
+    for (const wchar_t* entry = block; *entry != 0; entry += wcslen(entry) + 1) {
+      const std::wstring text(entry);
+      const std::size_t equals = text.find(L'=', 1);
+      if (equals != std::wstring::npos) variables[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    FreeEnvironmentStringsW(block);
+    for (const auto& [name, value] : mEnv) {
+      if (value == kUnset) {
+        variables.erase(Widen(name));
+      } else {
+        variables[Widen(name)] = Widen(value);
+      }
+    }
+    std::wstring result;
+    for (const auto& [name, value] : variables) result += name + L'=' + value + L'\0';
+    result += L'\0';
+    return result;
+  }
+
+  void Drain(HANDLE pipe, std::string& into) {
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+      const std::lock_guard<std::mutex> hold(mMutex);
+      into.append(buffer, got);
+      mChanged.notify_all();
+    }
+    const std::lock_guard<std::mutex> hold(mMutex);
+    if (&into == &mResult.out) mOutClosed = true;
+    mChanged.notify_all();
+  }
+
+  std::string mProgram;
+  std::vector<std::string> mArgs;
+  std::map<std::string, std::string> mEnv;
+  HANDLE mProcess = nullptr;
+  HANDLE mOut = nullptr;
+  HANDLE mErr = nullptr;
+  long long mPid = 0;
+  std::mutex mMutex;
+  std::condition_variable mChanged;
+  bool mOutClosed = false;
+  std::thread mOutReader;
+  std::thread mErrReader;
+  ChildResult mResult;
+};
+
+// A temporary folder removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir() {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path();
+    for (unsigned int attempt = 0; attempt < 1000 && mPath.empty(); ++attempt) {
+      const fs::path candidate =
+          base / ("rztest-" + std::to_string(GetCurrentProcessId()) + "-" +
+                  std::to_string(GetTickCount64()) + "-" + std::to_string(attempt));
+      std::error_code error;
+      if (fs::create_directory(candidate, error)) mPath = candidate;
+    }
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!mPath.empty()) std::filesystem::remove_all(mPath, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& Path() const {
+    return mPath;
+  }
+
+ private:
+  std::filesystem::path mPath;
+};
+
+}  // namespace rztest
+
+#endif
