@@ -127,3 +127,26 @@ show QV_LOG_CONFIG="$sample" RZ_LOG_DIR="$logs" "$rztool" log Demo.Stream ERROR 
 
 step "the same records in the file, after the start's own lines"
 show grep Demo "$logs/ReZididAzi.log"
+
+data=build/demo-data
+mkdir -p "$data"
+
+step "MD5 digests, printed exactly as md5sum prints them"
+show "$rztool" md5 README.md demo.sh
+show md5sum README.md demo.sh
+
+step "a test pattern of 100000 bytes from start 0x5A passes the check; after two bytes change it fails"
+show "$rztool" lfsr generate 100000 0x5A "$data/pattern"
+show "$rztool" lfsr validate "$data/pattern"
+printf 'XY' | dd of="$data/pattern" bs=1 seek=5000 conv=notrunc 2>/dev/null
+show "$rztool" lfsr validate "$data/pattern"
+
+step "Blowfish over a file of whole blocks; the prompt reads the password (here < $data/password)"
+head -c 4096 README.md >"$data/plain"
+echo "camera secret" >"$data/password"
+show "$rztool" bf encrypt "$data/plain" "$data/sealed" <"$data/password"
+echo
+show "$rztool" bf decrypt "$data/sealed" "$data/opened" <"$data/password"
+echo
+step "cmp finds no difference: the file came back whole"
+show cmp "$data/plain" "$data/opened"

@@ -73,9 +73,12 @@ run_windows_build() {
     mkdir -p "$WINEPREFIX"
     "$wine_bin/wineserver" -p || exit 1
     trap '"$wine_bin/wineserver" -k' EXIT
-    # A new prefix is laid out once, before tests run in parallel.
-    [ -f "$WINEPREFIX/system.reg" ] ||
-      WINEDLLOVERRIDES="mscoree,mshtml=" "$wine_bin/wine64" wineboot --init >/dev/null 2>&1
+    # The prefix's services start here, away from ctest's pipes: started by a
+    # test, they would keep its output open and it would never end. A new
+    # prefix is laid out first, once, before tests run in parallel.
+    local boot=()
+    [ -f "$WINEPREFIX/system.reg" ] || boot=(--init)
+    WINEDLLOVERRIDES="mscoree,mshtml=" "$wine_bin/wine64" wineboot "${boot[@]}" >/dev/null 2>&1
     run_tests windows
   )
 }

@@ -2,7 +2,7 @@
 # needs, running apt-get update only when something is missing.
 REZIDIDAZI_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev liblog4cxx-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev liblog4cxx-dev libssl-dev python3
   # The Windows build: MinGW-w64 with POSIX threads, GoogleTest's sources
   # for the target, and Wine to run the tests.
   g++-mingw-w64-x86-64-posix googletest wine wine64

@@ -2,12 +2,15 @@
 #ifndef REZIDIDAZI_REZIDIDAZI_H
 #define REZIDIDAZI_REZIDIDAZI_H
 
+#include <ReZididAzi/Blowfish.h>
 #include <ReZididAzi/Export.h>
 #include <ReZididAzi/FileTool.h>
 #include <ReZididAzi/Gate.h>
+#include <ReZididAzi/LFSR.h>
 #include <ReZididAzi/LogSink.h>
 #include <ReZididAzi/LogStatus.h>
 #include <ReZididAzi/Logger.h>
+#include <ReZididAzi/MD5.h>
 #include <ReZididAzi/Mutex.h>
 #include <ReZididAzi/OSInformation.h>
 #include <ReZididAzi/QvResult.h>

@@ -57,7 +57,9 @@ class REZIDIDAZI_API String {
 
   // Empties both forms; both are then current.
   void Clear();
-  // Byte-wise case mapping of the narrow form through the C locale.
+  // Byte-wise case mapping of the narrow form as the C locale maps it: only
+  // ASCII letters change, bytes 0x80 to 0xFF pass through unchanged,
+  // whatever locale the program set.
   std::string ToLower() const;
   std::string ToUpper() const;
 

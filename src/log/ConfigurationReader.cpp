@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FileOpen.h"
+
 namespace ReZididAzi::detail {
 namespace {
 
@@ -33,7 +35,7 @@ bool ConfigurationReader::Open(const std::string& path) {
     return false;
   }
   errno = 0;
-  mFile = std::fopen(path.c_str(), "rb");
+  mFile = platform::OpenForReading(path);
   if (mFile == nullptr) {
     mOpenError = std::generic_category().message(errno != 0 ? errno : EIO);
     return false;

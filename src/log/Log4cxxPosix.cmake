@@ -16,14 +16,10 @@ message(STATUS "log4cxx for the fixed place: ${REZIDIDAZI_LOG4CXX_FILE}")
 
 # The binding module: the only code linked against log4cxx. Loaded by its
 # path only, so it has no soname, no run path, and nothing links to it.
-add_library(rz_log4cxx_binding MODULE binding/Log4cxxBinding.cpp)
+rz_add_binding_module()
 set_target_properties(rz_log4cxx_binding PROPERTIES
   OUTPUT_NAME ReZididAziLog4cxx PREFIX lib SUFFIX .so
   SKIP_BUILD_RPATH ON INSTALL_RPATH "")
-target_include_directories(rz_log4cxx_binding PRIVATE ${PROJECT_SOURCE_DIR}/src
-  ${PROJECT_SOURCE_DIR}/include)
-target_compile_definitions(rz_log4cxx_binding PRIVATE REZIDIDAZI_BUILDING)
-target_link_libraries(rz_log4cxx_binding PRIVATE log4cxx rz_warnings)
 
 # The fixed place in the build tree: <lib>/log4cxx/x64/Release/liblog4cxx.so,
 # a link to the system's log4cxx, so that programs run from the tree log.

@@ -16,14 +16,10 @@ message(STATUS "log4cxx for the fixed place: ${REZIDIDAZI_LOG4CXX_FILE}")
 
 # The binding DLL beside the library; it imports log4cxx.dll by name, which
 # the loader matches against the copy already loaded from the fixed place.
-add_library(rz_log4cxx_binding MODULE binding/Log4cxxBinding.cpp)
+rz_add_binding_module()
 set_target_properties(rz_log4cxx_binding PROPERTIES
   OUTPUT_NAME ReZididAziLog4cxx PREFIX "" SUFFIX .dll
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
-target_include_directories(rz_log4cxx_binding PRIVATE ${PROJECT_SOURCE_DIR}/src
-  ${PROJECT_SOURCE_DIR}/include)
-target_compile_definitions(rz_log4cxx_binding PRIVATE REZIDIDAZI_BUILDING)
-target_link_libraries(rz_log4cxx_binding PRIVATE log4cxx rz_warnings)
 
 # The fixed place in the build tree: <bin>\log4cxx\x64\Release\log4cxx.dll.
 set(_rz_place ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/log4cxx/x64/Release)

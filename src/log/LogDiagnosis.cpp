@@ -9,6 +9,7 @@
 #include "log/ConfigurationReader.h"
 #include "log/LibraryModule.h"
 #include "log/LoggerState.h"
+#include "platform/Environment.h"
 #include "platform/FolderAccess.h"
 #include "platform/LibraryFiles.h"
 
@@ -43,9 +44,9 @@ void LocateConfiguration(LogStatus& status) {
   status.rootAppenders.clear();
   status.qvLogConfigError.clear();
   status.defaultConfigError.clear();
-  const char* const variable = std::getenv("QV_LOG_CONFIG");
-  status.qvLogConfigSet = variable != nullptr;
-  status.qvLogConfigValue = variable != nullptr ? variable : "";
+  std::string variable;
+  status.qvLogConfigSet = platform::ReadEnvironmentVariable("QV_LOG_CONFIG", variable);
+  status.qvLogConfigValue = variable;
   status.qvLogConfigPresent = FileExists(status.qvLogConfigValue);
   const std::string folder = LibraryFolder();
   status.defaultConfigPath = folder.empty() ? "" : folder + platform::kDefaultConfigurationSubpath;

@@ -4,7 +4,6 @@
 #include <ReZididAzi/String.h>
 #include <ReZididAzi/StringUtils.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "log/LoggerState.h"
 #include "log/PropertySet.h"
 #include "platform/DebugOutput.h"
+#include "platform/Environment.h"
 #include "platform/KnownFolders.h"
 #include "platform/LibraryFiles.h"
 

@@ -8,11 +8,15 @@
 #include <ReZididAzi/Logger.h>
 #include <ReZididAzi/Mutex.h>
 
+#include "data/BlowfishTable.h"
+#include "data/Md5Library.h"
 #include "platform/EntryPoint.h"
 
 namespace ReZididAzi {
 
+detail::BlowfishTable detail::gBlowfishTable;
 Gate LogSink::sGate;
+detail::Md5Library detail::gMd5Library;
 Mutex Logger::sLoggerMutex;
 
 namespace {

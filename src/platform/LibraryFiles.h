@@ -9,6 +9,8 @@ namespace ReZididAzi::platform {
 
 #ifdef _WIN32
 inline constexpr char kPathSeparator = '\\';
+// Either separator makes a path of a name.
+inline constexpr const char kPathSeparators[] = "\\/";
 // The fixed place of log4cxx below the library folder.
 inline constexpr const char kLog4cxxSubpath[] = "\\log4cxx\\x64\\Release\\log4cxx.dll";
 // The binding module beside the library.
@@ -17,6 +19,7 @@ inline constexpr const char kBindingFileName[] = "ReZididAziLog4cxx.dll";
 inline constexpr std::size_t kPathCapacity = 260;
 #else
 inline constexpr char kPathSeparator = '/';
+inline constexpr const char kPathSeparators[] = "/";
 inline constexpr const char kLog4cxxSubpath[] = "/log4cxx/x64/Release/liblog4cxx.so";
 inline constexpr const char kBindingFileName[] = "libReZididAziLog4cxx.so";
 inline constexpr std::size_t kPathCapacity = 4096;

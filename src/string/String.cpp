@@ -1,6 +1,5 @@
 #include <ReZididAzi/String.h>
 
-#include <cctype>
 #include <cstring>
 #include <cwchar>
 
@@ -53,13 +52,16 @@ int CompareBytes(const String& left, const String& right) {
   return std::strcmp(left.GetAscii(), right.GetAscii());
 }
 
-// Each byte is passed to the C runtime as a signed char value, as on the
-// platforms where char is signed; glibc's tables cover -128..255. The low
-// byte of the answer is kept.
-template <typename Map>
-std::string MapBytes(const char* text, Map map) {
+// The C locale's case mapping, byte by byte: only ASCII letters change.
+// Bytes 0x80 to 0xFF pass through unchanged (they are parts of UTF-8
+// sequences here); the C runtime would refuse them as negative char values
+// on Windows, and a program's own locale must not change the answer.
+template <char From, char To>
+std::string MapAsciiLetters(const char* text) {
   std::string result(text);
-  for (char& c : result) c = static_cast<char>(map(static_cast<signed char>(c)));
+  for (char& c : result) {
+    if (c >= From && c <= static_cast<char>(From + 25)) c = static_cast<char>(c - From + To);
+  }
   return result;
 }
 
@@ -184,11 +186,11 @@ void String::Clear() {
 }
 
 std::string String::ToLower() const {
-  return MapBytes(GetAscii(), [](int c) { return std::tolower(c); });
+  return MapAsciiLetters<'A', 'a'>(GetAscii());
 }
 
 std::string String::ToUpper() const {
-  return MapBytes(GetAscii(), [](int c) { return std::toupper(c); });
+  return MapAsciiLetters<'a', 'A'>(GetAscii());
 }
 
 void String::RefreshWide() const {

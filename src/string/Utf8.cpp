@@ -12,6 +12,8 @@
 #endif
 #endif
 
+#include "string/TextChunks.h"
+
 namespace ReZididAzi::detail {
 namespace {
 
@@ -324,43 +326,13 @@ char* Encode(const wchar_t* p, const wchar_t* const end, char* out) {
 // Long texts convert chunk by chunk through the same stack scratch area, so
 // that each unit is copied once, from memory that is hot, into the result.
 // A chunk holds at most kScratchUnits units and never ends inside a
-// sequence: a byte at the cut that a lead within the three bytes before it
-// may own moves the cut back to that lead; a byte that no lead can own
-// starts nothing and the cut stays.
-const Byte* Utf8ChunkEnd(const Byte* p, const Byte* end) {
-  if (static_cast<std::size_t>(end - p) <= kScratchUnits) return end;
-  const Byte* const cut = p + kScratchUnits;
-  for (const Byte* at = cut; at > cut - 3; --at) {
-    if (!IsContinuation(*at)) return at;
-  }
-  return IsContinuation(*(cut - 3)) ? cut : cut - 3;
-}
-
-// The same for wide text: a surrogate pair stays in one chunk.
-const wchar_t* WideChunkEnd(const wchar_t* p, const wchar_t* end) {
-  if (static_cast<std::size_t>(end - p) <= kScratchUnits) return end;
-  const wchar_t* const cut = p + kScratchUnits;
-  if constexpr (sizeof(wchar_t) < 4) {
-    if (WideUnit(cut[-1]) - 0xD800u < 0x400u) return cut - 1;
-  }
-  return cut;
-}
+// sequence (TextChunks.h).
 
 // A result reserved for the worst case but much shorter (CJK text, three
 // bytes a unit) gives its room back.
 template <typename Text>
 void ShrinkIfRoomy(Text& result) {
   if (result.size() < result.capacity() / 2) result.shrink_to_fit();
-}
-
-std::size_t LengthToNul(const char* text, std::size_t size) {
-  const void* nul = std::memchr(text, 0, size);
-  return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size;
-}
-
-std::size_t LengthToNul(const wchar_t* text, std::size_t size) {
-  const wchar_t* nul = std::wmemchr(text, L'\0', size);
-  return nul != nullptr ? static_cast<std::size_t>(nul - text) : size;
 }
 
 }  // namespace
@@ -376,7 +348,7 @@ void Utf8ToWide(const char* text, std::size_t size, std::wstring& out) {
   std::wstring result;
   result.reserve(size);
   for (const Byte* p = in; p != in + size;) {
-    const Byte* const stop = Utf8ChunkEnd(p, in + size);
+    const Byte* const stop = Utf8ChunkEnd(p, in + size, kScratchUnits);
     result.append(scratch, static_cast<std::size_t>(Decode(p, stop, scratch) - scratch));
     p = stop;
   }
@@ -394,24 +366,12 @@ void WideToUtf8(const wchar_t* text, std::size_t size, std::string& out) {
   std::string result;
   result.reserve(size);
   for (const wchar_t* p = text; p != text + size;) {
-    const wchar_t* const stop = WideChunkEnd(p, text + size);
+    const wchar_t* const stop = WideChunkEnd(p, text + size, kScratchUnits);
     result.append(scratch, static_cast<std::size_t>(Encode(p, stop, scratch) - scratch));
     p = stop;
   }
   ShrinkIfRoomy(result);
   out.swap(result);
-}
-
-std::wstring Utf8ToWide(const char* text, std::size_t size) {
-  std::wstring out;
-  Utf8ToWide(text, size, out);
-  return out;
-}
-
-std::string WideToUtf8(const wchar_t* text, std::size_t size) {
-  std::string out;
-  WideToUtf8(text, size, out);
-  return out;
 }
 
 }  // namespace ReZididAzi::detail

@@ -1,5 +1,5 @@
 // Conversion between UTF-8 and wide text (UTF-32 where wchar_t has 32 bits,
-// UTF-16 where it has 16).
+// UTF-16 where it has 16, as on Windows).
 #ifndef REZIDIDAZI_SRC_STRING_UTF8_H
 #define REZIDIDAZI_SRC_STRING_UTF8_H
 
@@ -15,15 +15,27 @@ namespace ReZididAzi::detail {
 // wide text one per surrogate that is not part of a pair, or per value above
 // U+10FFFF.
 //
-// Conversion works in a fixed scratch area of 4096 units on the stack, so
-// the only allocation is the one the result needs; longer texts pass through
-// it chunk by chunk, never cut inside a sequence. `out` keeps its old
-// content if an allocation fails.
+// On Windows the platform's converter (code page 65001, flags 0) does the
+// work and replaces ill-formed input in its own way.
+//
+// The library's coder works in a fixed scratch area of 4096 units on the
+// stack, so the only allocation is the one the result needs; longer texts
+// pass through it chunk by chunk, never cut inside a sequence. `out` keeps
+// its old content if an allocation fails.
 void Utf8ToWide(const char* text, std::size_t size, std::wstring& out);
 void WideToUtf8(const wchar_t* text, std::size_t size, std::string& out);
 
-std::wstring Utf8ToWide(const char* text, std::size_t size);
-std::string WideToUtf8(const wchar_t* text, std::size_t size);
+inline std::wstring Utf8ToWide(const char* text, std::size_t size) {
+  std::wstring out;
+  Utf8ToWide(text, size, out);
+  return out;
+}
+
+inline std::string WideToUtf8(const wchar_t* text, std::size_t size) {
+  std::string out;
+  WideToUtf8(text, size, out);
+  return out;
+}
 
 }  // namespace ReZididAzi::detail
 

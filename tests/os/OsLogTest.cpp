@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "ExpectRecords.h"
 #include "RecordingSink.h"
 #include "platform/DriverPolicy.h"
 #include "platform/VersionName.h"
@@ -52,26 +53,8 @@ class InstallerLog : public ::testing::Environment {
 
 const auto* const kInstallerLog = ::testing::AddGlobalTestEnvironment(new InstallerLog);
 
-struct Expected {
-  PriorityLevel level;
-  std::string message;
-};
-
-// The records on "ReZididAzi" match `expected` in order, each from `function`.
-void ExpectRecords(const rztest::RecordingSink& sink, const std::string& function,
-                   const std::vector<Expected>& expected) {
-  std::vector<rztest::LogRecord> records;
-  for (const rztest::LogRecord& record : sink.Records()) {
-    if (record.category == "ReZididAzi") records.push_back(record);
-  }
-  ASSERT_EQ(records.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(records[i].level, expected[i].level) << i;
-    EXPECT_EQ(records[i].message, expected[i].message) << i;
-    EXPECT_EQ(records[i].function, function) << i;
-    EXPECT_GT(records[i].line, 0u) << i;
-  }
-}
+using rztest::Expected;
+using rztest::ExpectRecords;
 
 class PolicyLog : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ExpectRecords.h"
 #include "PolicyKeysFixture.h"
 #include "RecordingSink.h"
 
@@ -33,10 +34,10 @@ class InstallerLog : public ::testing::Environment {
 
 const auto* const kInstallerLog = ::testing::AddGlobalTestEnvironment(new InstallerLog);
 
-struct Expected {
-  PriorityLevel level;
-  std::string message;
-};
+using rztest::Expected;
+
+constexpr const char* kPolicyFunction =
+    "ReZididAzi::OSInformation::IsPoliciesAllowDriverInstallation";
 
 class PolicyLog : public rztest::PolicyKeysFixture {
  protected:
@@ -44,17 +45,7 @@ class PolicyLog : public rztest::PolicyKeysFixture {
     return ReZididAzi::platform::PoliciesAllowDriverInstallation(mKeys);
   }
   void ExpectRecords(const std::vector<Expected>& expected) const {
-    std::vector<rztest::LogRecord> records;
-    for (const rztest::LogRecord& record : mSink.Records()) {
-      if (record.category == "ReZididAzi") records.push_back(record);
-    }
-    ASSERT_EQ(records.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_EQ(records[i].level, expected[i].level) << i;
-      EXPECT_EQ(records[i].message, expected[i].message) << i;
-      EXPECT_EQ(records[i].function, "ReZididAzi::OSInformation::IsPoliciesAllowDriverInstallation")
-          << i;
-    }
+    rztest::ExpectRecords(mSink, kPolicyFunction, expected);
   }
 
   rztest::RecordingSink mSink;

@@ -2,9 +2,9 @@
 # registry policy keys, and the platform's own answers, some of them in
 # fresh processes with and without an application manifest.
 enable_language(RC)
-add_executable(os_scenario OsScenarioWindows.cpp)
+add_executable(os_scenario OsScenario.cpp)
 target_link_libraries(os_scenario PRIVATE ReZididAzi rz_warnings)
-add_executable(os_scenario_declared OsScenarioWindows.cpp Windows10Manifest.rc)
+add_executable(os_scenario_declared OsScenario.cpp Windows10Manifest.rc)
 target_link_libraries(os_scenario_declared PRIVATE ReZididAzi rz_warnings)
 
 rz_add_suite(os_tests

@@ -10,14 +10,12 @@
 //   exit-held NAME        a worker thread takes the mutex, then the process
 //                         ends normally while the worker still holds it
 #include <ReZididAzi/Mutex.h>
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -43,12 +41,16 @@ std::string Describe(const Result& result) {
   return text;
 }
 
-bool Exists(const char* path) {
-  return access(path, F_OK) == 0;
+void Nap() {
+  std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 void AwaitFile(const char* path) {
-  while (!Exists(path)) usleep(200);
+  while (!std::filesystem::exists(path)) Nap();
+}
+
+[[noreturn]] void SleepForever() {
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 int Hold(const char* name) {
@@ -56,7 +58,7 @@ int Hold(const char* name) {
   Mutex mutex(&created, name);
   SayCreated(mutex, created);
   Say("held=" + Describe(mutex.Wait()));
-  for (;;) pause();
+  SleepForever();
 }
 
 int WaitForIt(const char* name, const char* closeWhen) {
@@ -82,23 +84,27 @@ int TryOnce(const char* name) {
 }
 
 // Read, pause, write: without the lock, concurrent counters lose updates.
-bool AddOne(int fd) {
+// Each read starts from the file, not from the stream's buffer.
+bool AddOne(std::FILE* file) {
   long value = 0;
-  if (pread(fd, &value, sizeof value, 0) < 0) return false;
-  if ((value & 7) == 0) sched_yield();
+  if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(&value, sizeof value, 1, file) != 1) {
+    return false;
+  }
+  if ((value & 7) == 0) std::this_thread::yield();
   ++value;
-  return pwrite(fd, &value, sizeof value, 0) == static_cast<ssize_t>(sizeof value);
+  return std::fseek(file, 0, SEEK_SET) == 0 && std::fwrite(&value, sizeof value, 1, file) == 1 &&
+         std::fflush(file) == 0;
 }
 
 int Count(const char* name, const char* path, int times) {
   Mutex mutex(nullptr, name);
-  const int fd = open(path, O_RDWR | O_CLOEXEC);
-  if (fd < 0 || !mutex.IsValid()) return 2;
+  std::FILE* const file = std::fopen(path, "r+b");
+  if (file == nullptr || !mutex.IsValid()) return 2;
   for (int i = 0; i < times; ++i) {
     const LockScope scope(mutex, 0);
-    if (!scope.IsLocked() || !AddOne(fd)) return 3;
+    if (!scope.IsLocked() || !AddOne(file)) return 3;
   }
-  close(fd);
+  std::fclose(file);
   Say("counted");
   return 0;
 }
@@ -119,9 +125,9 @@ int ExitHeld(const char* name) {
   std::thread([] {
     Say("held=" + Describe(mutex.Wait()));
     held = true;
-    for (;;) pause();
+    SleepForever();
   }).detach();
-  while (!held) usleep(200);
+  while (!held) Nap();
   return 0;
 }
 

@@ -78,6 +78,9 @@ struct EarlyUser {
 EarlyUser gEarlyUser;
 Mutex gLate;
 
+// After the teardown: an ELF matter (.preinit_array, on_exit). A Windows
+// DLL is detached by ExitProcess, after which no code of the program runs.
+#if !defined(_WIN32)
 void AfterTeardown(int, void*) {
   Show("after destruction", gLate);
   Show("logger mutex after destruction", ReZididAzi::Logger::sLoggerMutex);
@@ -92,6 +95,7 @@ void RegisterAfterTeardown(int, char**, char**) {
 
 __attribute__((section(".preinit_array"),
                used)) void (*gRegisterAfterTeardown)(int, char**, char**) = RegisterAfterTeardown;
+#endif
 
 }  // namespace
 

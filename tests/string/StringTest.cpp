@@ -304,14 +304,28 @@ TEST(String, CaseMappingIsBytewiseInTheCLocale) {
             "e 12-xy");
   EXPECT_EQ(String("abc", 6).ToUpper(), "ABC");
   EXPECT_EQ(String().ToLower(), "");
+}
+
+// Every byte from 1 to 255: only ASCII letters change; 0x80 to 0xFF pass
+// through (the Windows C runtime refuses them as negative char values).
+TEST(String, CaseMappingChangesOnlyAsciiLetters) {
   std::string every;
   for (int b = 1; b < 256; ++b) every += static_cast<char>(b);
-  const std::string upper = String(every.c_str()).ToUpper();
-  ASSERT_EQ(upper.size(), every.size());
-  for (std::size_t i = 0; i < every.size(); ++i) {
-    const auto b = static_cast<unsigned char>(every[i]);
-    const auto expected = static_cast<unsigned char>(b >= 'a' && b <= 'z' ? b - 32 : b);
-    EXPECT_EQ(static_cast<unsigned char>(upper[i]), expected) << "byte " << int{b};
+  const String text(every.c_str());
+  struct Mapping {
+    std::string mapped;
+    unsigned char first;
+    int shift;
+  };
+  const Mapping mappings[] = {{text.ToUpper(), 'a', -32}, {text.ToLower(), 'A', 32}};
+  for (const Mapping& m : mappings) {
+    ASSERT_EQ(m.mapped.size(), every.size());
+    for (std::size_t i = 0; i < every.size(); ++i) {
+      const auto b = static_cast<unsigned char>(every[i]);
+      const bool letter = b >= m.first && b < m.first + 26;
+      const auto expected = static_cast<unsigned char>(letter ? b + m.shift : b);
+      EXPECT_EQ(static_cast<unsigned char>(m.mapped[i]), expected) << "byte " << int{b};
+    }
   }
 }
 

@@ -1,8 +1,19 @@
 // The UTF-8 converter, seen through String: narrow text read back wide and
-// wide text read back narrow.
+// wide text read back narrow. The wide form is UTF-32 where wchar_t has 32
+// bits and UTF-16 on Windows, where the platform's converter does the work:
+// there it is also the reference for ill-formed input, which it replaces in
+// its own way. Wine 8.0 gives fewer U+FFFD than the Unicode practice for
+// encoded surrogates, overlong and out-of-range forms (ED A0 80, F4 90 80 80,
+// E0 80 80), and drops the ASCII byte after a two-byte start of a four-byte
+// sequence (F1 BF 41 gives one U+FFFD and no "A").
 #include <ReZididAzi/String.h>
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -22,11 +33,26 @@ std::string ToNarrow(const std::wstring& units) {
   return text.GetAscii();
 }
 
+constexpr bool kUtf16 = sizeof(wchar_t) == 2;
+
+// A value in the wide form: a scalar above U+FFFF as a surrogate pair in
+// UTF-16, every other value as one unit.
+void AppendValue(std::wstring& units, std::uint32_t v) {
+  if (kUtf16 && v > 0xFFFF && v <= 0x10FFFF) {
+    units.push_back(static_cast<wchar_t>(0xD800 + ((v - 0x10000) >> 10)));
+    units.push_back(static_cast<wchar_t>(0xDC00 + ((v - 0x10000) & 0x3FF)));
+  } else {
+    units.push_back(static_cast<wchar_t>(v));
+  }
+}
+
 std::wstring Units(std::initializer_list<std::uint32_t> values) {
   std::wstring units;
-  for (const std::uint32_t v : values) units.push_back(static_cast<wchar_t>(v));
+  for (const std::uint32_t v : values) AppendValue(units, v);
   return units;
 }
+
+constexpr std::uint32_t R = 0xFFFD;
 
 // --- Reference coders, written for clarity rather than speed. ---
 
@@ -68,9 +94,10 @@ std::uint32_t ValueOf(const std::string& bytes, std::size_t at, std::size_t leng
   return value;
 }
 
-// A well-formed sequence gives its value; otherwise the longest prefix of
-// one (at least one byte) gives U+FFFD. Stops at the first NUL.
-std::wstring ReferenceDecode(const std::string& bytes) {
+// The Unicode practice: a well-formed sequence gives its value; otherwise
+// the longest prefix of one (at least one byte) gives U+FFFD. Stops at the
+// first NUL.
+std::wstring PracticeDecode(const std::string& bytes) {
   std::wstring out;
   std::size_t at = 0;
   while (at < bytes.size() && bytes[at] != '\0') {
@@ -79,7 +106,7 @@ std::wstring ReferenceDecode(const std::string& bytes) {
     for (const Row& row : kWellFormed) {
       const std::size_t n = Matched(row, bytes, at);
       if (n == row.length) {
-        out.push_back(static_cast<wchar_t>(ValueOf(bytes, at, n)));
+        AppendValue(out, ValueOf(bytes, at, n));
         at += n;
         whole = true;
         break;
@@ -117,14 +144,61 @@ bool IsScalar(std::uint32_t v) {
   return v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF);
 }
 
-std::string ReferenceEncode(const std::wstring& units) {
+std::uint32_t UnitValue(wchar_t unit) {
+  return kUtf16 ? static_cast<std::uint16_t>(unit) : static_cast<std::uint32_t>(unit);
+}
+
+// Every scalar (a surrogate pair in UTF-16 is one) as UTF-8, every other
+// unit as U+FFFD. Stops at the first NUL.
+std::string PracticeEncode(const std::wstring& units) {
   std::string out;
-  for (const wchar_t unit : units) {
-    if (unit == 0) break;
-    const auto v = static_cast<std::uint32_t>(unit);
-    out += EncodeScalar(IsScalar(v) ? v : 0xFFFD);
+  for (std::size_t i = 0; i < units.size() && units[i] != 0; ++i) {
+    std::uint32_t v = UnitValue(units[i]);
+    const bool high = v - 0xD800 < 0x400;
+    if (kUtf16 && high && i + 1 < units.size() && UnitValue(units[i + 1]) - 0xDC00 < 0x400) {
+      v = 0x10000 + ((v - 0xD800) << 10) + (UnitValue(units[++i]) - 0xDC00);
+    }
+    out += EncodeScalar(IsScalar(v) ? v : R);
   }
   return out;
+}
+
+// The platform converter called directly, on the text up to its first NUL.
+#if defined(_WIN32)
+constexpr bool kPlatformConverter = true;
+
+std::wstring ReferenceDecode(const std::string& bytes) {
+  const int size = static_cast<int>(std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
+  std::wstring out(static_cast<std::size_t>(size), L'\0');
+  const int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, out.data(), size);
+  out.resize(static_cast<std::size_t>(length));
+  return out;
+}
+
+std::string ReferenceEncode(const std::wstring& units) {
+  const int size = static_cast<int>(std::find(units.begin(), units.end(), L'\0') - units.begin());
+  std::string out(static_cast<std::size_t>(size) * 3, '\0');
+  const int length = WideCharToMultiByte(CP_UTF8, 0, units.data(), size, out.data(),
+                                         static_cast<int>(out.size()), nullptr, nullptr);
+  out.resize(static_cast<std::size_t>(length));
+  return out;
+}
+#else
+constexpr bool kPlatformConverter = false;
+
+std::wstring ReferenceDecode(const std::string& bytes) {
+  return PracticeDecode(bytes);
+}
+
+std::string ReferenceEncode(const std::wstring& units) {
+  return PracticeEncode(units);
+}
+#endif
+
+// Where the platform converts, it decides how ill-formed text is replaced.
+template <typename Text, typename Replacement>
+bool ReplacementIsThePlatforms(const Text& expected, const Replacement& replacement) {
+  return kPlatformConverter && expected.find(replacement) != Text::npos;
 }
 
 // --- Fixed cases. ---
@@ -143,11 +217,12 @@ class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTable, GivesOneReplacementPerMaximalSubpart) {
   const DecodeCase& c = GetParam();
-  EXPECT_EQ(ToWide(c.bytes), c.expected);
-  EXPECT_EQ(ReferenceDecode(c.bytes), c.expected) << "the reference disagrees";
+  EXPECT_EQ(PracticeDecode(c.bytes), c.expected) << "the reference disagrees";
+  EXPECT_EQ(ToWide(c.bytes), ReferenceDecode(c.bytes));
+  if (!ReplacementIsThePlatforms(c.expected, static_cast<wchar_t>(R))) {
+    EXPECT_EQ(ToWide(c.bytes), c.expected);
+  }
 }
-
-constexpr std::uint32_t R = 0xFFFD;
 
 INSTANTIATE_TEST_SUITE_P(
     Utf8, DecodeTable,
@@ -227,33 +302,63 @@ class EncodeTable : public ::testing::TestWithParam<EncodeCase> {};
 
 TEST_P(EncodeTable, GivesUtf8WithReplacementForNonScalars) {
   const EncodeCase& c = GetParam();
-  EXPECT_EQ(ToNarrow(c.units), c.expected);
+  EXPECT_EQ(PracticeEncode(c.units), c.expected) << "the reference disagrees";
+  EXPECT_EQ(ToNarrow(c.units), ReferenceEncode(c.units));
+  if (!ReplacementIsThePlatforms(c.expected, std::string("\xEF\xBF\xBD"))) {
+    EXPECT_EQ(ToNarrow(c.units), c.expected);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Utf8, EncodeTable,
-    ::testing::Values(
-        EncodeCase{"Empty", L"", ""}, EncodeCase{"Ascii", L"abc", "abc"},
-        EncodeCase{"TwoBytes", Units({0xE9}), "\xC3\xA9"},
-        EncodeCase{"Boundaries", Units({0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF}),
-                   "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
-        EncodeCase{"HighSurrogate", Units({'a', 0xD800, 'b'}),
-                   "a\xEF\xBF\xBD"
-                   "b"},
-        EncodeCase{"LowSurrogate", Units({0xDFFF}), "\xEF\xBF\xBD"},
-        EncodeCase{"PairIsTwoSurrogates", Units({0xD83D, 0xDE00}), "\xEF\xBF\xBD\xEF\xBF\xBD"},
-        EncodeCase{"AboveMaximum", Units({0x110000}), "\xEF\xBF\xBD"},
-        EncodeCase{"Largest", Units({0x7FFFFFFF}), "\xEF\xBF\xBD"},
-        EncodeCase{"Negative", Units({0xFFFFFFFF, 0x80000000}), "\xEF\xBF\xBD\xEF\xBF\xBD"},
-        EncodeCase{"StopsAtNul", std::wstring(L"ab\0cd", 5), "ab"}),
-    [](const ::testing::TestParamInfo<EncodeCase>& param) { return param.param.name; });
+std::vector<EncodeCase> EncodeCases() {
+  std::vector<EncodeCase> cases = {
+      EncodeCase{"Empty", L"", ""},
+      EncodeCase{"Ascii", L"abc", "abc"},
+      EncodeCase{"TwoBytes", Units({0xE9}), "\xC3\xA9"},
+      EncodeCase{"Boundaries", Units({0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF}),
+                 "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+      EncodeCase{"HighSurrogate", Units({'a', 0xD800, 'b'}),
+                 "a\xEF\xBF\xBD"
+                 "b"},
+      EncodeCase{"LowSurrogate", Units({0xDFFF}), "\xEF\xBF\xBD"},
+      EncodeCase{"LowBeforeHigh", Units({0xDE00, 0xD83D}), "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      EncodeCase{"StopsAtNul", std::wstring(L"ab\0cd", 5), "ab"},
+  };
+  if (kUtf16) {
+    // In UTF-16 a pair is one scalar.
+    cases.push_back(EncodeCase{"PairIsOneScalar", Units({0xD83D, 0xDE00}), "\xF0\x9F\x98\x80"});
+  } else {
+    // Values that UTF-16 units cannot hold.
+    cases.push_back(
+        EncodeCase{"PairIsTwoSurrogates", Units({0xD83D, 0xDE00}), "\xEF\xBF\xBD\xEF\xBF\xBD"});
+    cases.push_back(EncodeCase{"AboveMaximum", Units({0x110000}), "\xEF\xBF\xBD"});
+    cases.push_back(EncodeCase{"Largest", Units({0x7FFFFFFF}), "\xEF\xBF\xBD"});
+    cases.push_back(
+        EncodeCase{"Negative", Units({0xFFFFFFFF, 0x80000000}), "\xEF\xBF\xBD\xEF\xBF\xBD"});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Utf8, EncodeTable, ::testing::ValuesIn(EncodeCases()),
+                         [](const ::testing::TestParamInfo<EncodeCase>& param) {
+                           return param.param.name;
+                         });
+
+// A scalar above U+FFFF is two wide units in UTF-16, one in UTF-32; lengths
+// count units.
+TEST(Utf8, ScalarsAboveTheBasicPlaneAreTwoUnitsInUtf16) {
+  const std::wstring wide = ToWide("a\xF0\x9F\x98\x80");
+  const std::size_t units = kUtf16 ? 3 : 2;
+  ASSERT_EQ(wide.size(), units);
+  EXPECT_EQ(String(wide.c_str()).GetLength(), units);
+  EXPECT_EQ(ToNarrow(wide), "a\xF0\x9F\x98\x80");
+}
 
 // --- Long texts: the stack scratch area holds fewer than 4096 units. ---
 
 TEST(Utf8, EveryScalarValueRoundTrips) {
   std::wstring all;
   for (std::uint32_t v = 1; v <= 0x10FFFF; ++v) {
-    if (IsScalar(v)) all.push_back(static_cast<wchar_t>(v));
+    if (IsScalar(v)) AppendValue(all, v);
   }
   const std::string narrow = ToNarrow(all);
   EXPECT_EQ(narrow, ReferenceEncode(all));

@@ -1,189 +1,65 @@
 // Fresh-process helpers for tests: run a program, capture what it printed,
-// and make temporary folders.
+// and make temporary folders. ChildProcess has a form for each platform.
 #ifndef REZIDIDAZI_TESTS_CHILDPROCESS_H
 #define REZIDIDAZI_TESTS_CHILDPROCESS_H
 
-#ifdef _WIN32
-#include "ChildProcessWindows.h"
-#else
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "EnvironmentVariable.h"
 
 namespace rztest {
 
 struct ChildResult {
-  int exitCode = -1;  // exit status, or -1 when killed by a signal
-  int signal = 0;     // the signal that ended it, or 0
+  int exitCode = -1;  // exit status, or -1 when killed by a signal or not started
+  int signal = 0;     // the signal that ended it, or 0 (always 0 on Windows)
   std::string out;    // standard output
   std::string err;    // standard error
 };
 
-// Sets or removes a variable of this process.
-inline void SetEnv(const std::string& name, const std::string& value) {
-  setenv(name.c_str(), value.c_str(), 1);
-}
-inline void UnsetEnv(const std::string& name) {
-  unsetenv(name.c_str());
-}
-
-// Environment changes for the child: a value sets a variable, nullopt-like
-// empty marker kUnset removes it.
+// Environment changes for the child: a value sets a variable, the marker
+// kUnset removes it.
 inline const char* const kUnset = "\x01unset";
 
-class ChildProcess {
+// The program, its arguments and its environment changes.
+template <class Derived>
+class ChildCommand {
  public:
-  explicit ChildProcess(std::string program) : mProgram(std::move(program)) {}
+  explicit ChildCommand(std::string program) : mProgram(std::move(program)) {}
 
-  ChildProcess& Arg(std::string arg) {
+  Derived& Arg(std::string arg) {
     mArgs.push_back(std::move(arg));
-    return *this;
+    return static_cast<Derived&>(*this);
   }
-  ChildProcess& Env(const std::string& name, const std::string& value) {
+  Derived& Env(const std::string& name, const std::string& value) {
     mEnv[name] = value;
-    return *this;
+    return static_cast<Derived&>(*this);
   }
-  ChildProcess& Unset(const std::string& name) {
+  Derived& Unset(const std::string& name) {
     mEnv[name] = kUnset;
-    return *this;
+    return static_cast<Derived&>(*this);
   }
 
-  // Starts the child; returns false when fork failed.
-  bool Start() {
-    int outPipe[2];
-    int errPipe[2];
-    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return false;
-    std::vector<std::string> argv{mProgram};
-    argv.insert(argv.end(), mArgs.begin(), mArgs.end());
-    mPid = fork();
-    if (mPid < 0) return false;
-    if (mPid == 0) {
-      dup2(outPipe[1], STDOUT_FILENO);
-      dup2(errPipe[1], STDERR_FILENO);
-      for (const auto& [name, value] : mEnv) {
-        if (value == kUnset) {
-          unsetenv(name.c_str());
-        } else {
-          setenv(name.c_str(), value.c_str(), 1);
-        }
-      }
-      std::vector<char*> raw;
-      for (std::string& word : argv) raw.push_back(word.data());
-      raw.push_back(nullptr);
-      execv(mProgram.c_str(), raw.data());
-      _exit(127);
-    }
-    close(outPipe[1]);
-    close(errPipe[1]);
-    mOut = outPipe[0];
-    mErr = errPipe[0];
-    return true;
-  }
-
-  pid_t Pid() const {
-    return mPid;
-  }
-
-  // Reads standard output until `text` appears (or the child closes it, or
-  // `timeoutMs` passes); returns whether it appeared.
-  bool WaitForOutput(const std::string& text, int timeoutMs = 30000) {
-    while (mResult.out.find(text) == std::string::npos) {
-      if (!ReadSome(timeoutMs)) return false;
-    }
-    return true;
-  }
-
-  void Kill(int sig = SIGKILL) {
-    if (mPid > 0) kill(mPid, sig);
-  }
-
-  // Waits for the child's end and collects everything it printed.
-  ChildResult Wait() {
-    while (ReadSome(-1)) {
-    }
-    int status = 0;
-    if (mPid > 0 && waitpid(mPid, &status, 0) == mPid) {
-      if (WIFEXITED(status)) mResult.exitCode = WEXITSTATUS(status);
-      if (WIFSIGNALED(status)) mResult.signal = WTERMSIG(status);
-      mPid = -1;
-    }
-    CloseFd(mOut);
-    CloseFd(mErr);
-    return mResult;
-  }
-
-  // Start and Wait in one call.
-  ChildResult Run() {
-    if (!Start()) return {};
-    return Wait();
-  }
-
-  ~ChildProcess() {
-    if (mPid > 0) {
-      kill(mPid, SIGKILL);
-      Wait();
-    }
-    CloseFd(mOut);
-    CloseFd(mErr);
-  }
-
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-
- private:
-  static void CloseFd(int& fd) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
-
-  // Reads what is available on either pipe; false once both are closed or
-  // nothing came within the timeout.
-  bool ReadSome(int timeoutMs) {
-    pollfd fds[2] = {{mOut, POLLIN, 0}, {mErr, POLLIN, 0}};
-    if (mOut < 0 && mErr < 0) return false;
-    if (poll(fds, 2, timeoutMs) <= 0) return false;
-    bool any = false;
-    any |= Drain(fds[0], mOut, mResult.out);
-    any |= Drain(fds[1], mErr, mResult.err);
-    return any || mOut >= 0 || mErr >= 0;
-  }
-
-  static bool Drain(const pollfd& entry, int& fd, std::string& into) {
-    if (fd < 0 || entry.revents == 0) return false;
-    char buffer[4096];
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) {
-      CloseFd(fd);
-      return false;
-    }
-    into.append(buffer, static_cast<size_t>(got));
-    return true;
-  }
-
+ protected:
   std::string mProgram;
   std::vector<std::string> mArgs;
   std::map<std::string, std::string> mEnv;
-  pid_t mPid = -1;
-  int mOut = -1;
-  int mErr = -1;
-  ChildResult mResult;
 };
 
 // A temporary folder removed with everything in it when the object goes.
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rztest-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) mPath = pattern;
+    namespace fs = std::filesystem;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && mPath.empty(); ++attempt) {
+      const fs::path candidate = fs::temp_directory_path() / ("rztest-" + std::to_string(random()));
+      std::error_code error;
+      if (fs::create_directory(candidate, error)) mPath = candidate;
+    }
   }
   ~TempDir() {
     std::error_code ignored;
@@ -202,6 +78,10 @@ class TempDir {
 
 }  // namespace rztest
 
-#endif  // _WIN32
+#ifdef _WIN32
+#include "ChildProcessWindows.h"
+#else
+#include "ChildProcessPosix.h"
+#endif
 
 #endif

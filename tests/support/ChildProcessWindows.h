@@ -1,6 +1,5 @@
-// Fresh-process helpers for tests on Windows: ChildProcess starts a program
-// with CreateProcessW and captures its output through pipes; TempDir makes
-// a temporary folder. The same interface as on POSIX.
+// ChildProcess on Windows: CreateProcessW, output through pipes read by a
+// thread each.
 #ifndef REZIDIDAZI_TESTS_CHILDPROCESSWINDOWS_H
 #define REZIDIDAZI_TESTS_CHILDPROCESSWINDOWS_H
 
@@ -17,23 +16,6 @@
 #include <vector>
 
 namespace rztest {
-
-struct ChildResult {
-  int exitCode = -1;  // exit code, or -1 when the child could not start
-  int signal = 0;     // always 0: Windows has no signals
-  std::string out;    // standard output
-  std::string err;    // standard error
-};
-
-inline const char* const kUnset = "\x01unset";
-
-// Sets or removes a variable of this process, as setenv and unsetenv do.
-inline void SetEnv(const std::string& name, const std::string& value) {
-  _putenv_s(name.c_str(), value.c_str());
-}
-inline void UnsetEnv(const std::string& name) {
-  _putenv_s(name.c_str(), "");
-}
 
 inline std::wstring Widen(const std::string& text) {
   if (text.empty()) return {};
@@ -62,22 +44,9 @@ inline void AppendArgument(std::wstring& line, const std::wstring& arg) {
   line += L'"';
 }
 
-class ChildProcess {
+class ChildProcess : public ChildCommand<ChildProcess> {
  public:
-  explicit ChildProcess(std::string program) : mProgram(std::move(program)) {}
-
-  ChildProcess& Arg(std::string arg) {
-    mArgs.push_back(std::move(arg));
-    return *this;
-  }
-  ChildProcess& Env(const std::string& name, const std::string& value) {
-    mEnv[name] = value;
-    return *this;
-  }
-  ChildProcess& Unset(const std::string& name) {
-    mEnv[name] = kUnset;
-    return *this;
-  }
+  explicit ChildProcess(std::string program) : ChildCommand(std::move(program)) {}
 
   bool Start() {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -200,9 +169,6 @@ class ChildProcess {
     mChanged.notify_all();
   }
 
-  std::string mProgram;
-  std::vector<std::string> mArgs;
-  std::map<std::string, std::string> mEnv;
   HANDLE mProcess = nullptr;
   HANDLE mOut = nullptr;
   HANDLE mErr = nullptr;
@@ -213,35 +179,6 @@ class ChildProcess {
   std::thread mOutReader;
   std::thread mErrReader;
   ChildResult mResult;
-};
-
-// A temporary folder removed with everything in it when the object goes.
-class TempDir {
- public:
-  TempDir() {
-    namespace fs = std::filesystem;
-    const fs::path base = fs::temp_directory_path();
-    for (unsigned int attempt = 0; attempt < 1000 && mPath.empty(); ++attempt) {
-      const fs::path candidate =
-          base / ("rztest-" + std::to_string(GetCurrentProcessId()) + "-" +
-                  std::to_string(GetTickCount64()) + "-" + std::to_string(attempt));
-      std::error_code error;
-      if (fs::create_directory(candidate, error)) mPath = candidate;
-    }
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!mPath.empty()) std::filesystem::remove_all(mPath, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& Path() const {
-    return mPath;
-  }
-
- private:
-  std::filesystem::path mPath;
 };
 
 }  // namespace rztest

@@ -4,19 +4,16 @@
 #include <ReZididAzi/Logger.h>
 #include <ReZididAzi/Mutex.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "ChildProcess.h"
+#include "NamedMutexSupport.h"
 #include "RecordingSink.h"
 #include "Signal.h"
-#include "platform/posix/SharedObjectName.h"
 
 namespace {
 
@@ -29,7 +26,7 @@ class LoggingOn : public testing::Environment {
  public:
   void SetUp() override {
     ASSERT_FALSE(mConfigFolder.Path().empty());
-    setenv("XDG_CONFIG_HOME", mConfigFolder.Path().c_str(), 1);
+    rztest::SetEnv("XDG_CONFIG_HOME", mConfigFolder.Path().string());
     mFirstLogger = std::make_unique<Logger>("test", ReZididAzi::CONFIG_INSTALLER_LOG);
   }
   void TearDown() override {
@@ -42,10 +39,6 @@ class LoggingOn : public testing::Environment {
 };
 
 testing::Environment* const gLoggingOn = testing::AddGlobalTestEnvironment(new LoggingOn);
-
-std::string UniqueName(const std::string& what) {
-  return "rztest.log." + std::to_string(getpid()) + "." + what;
-}
 
 void ExpectOneRecord(const RecordingSink& sink, const std::string& message,
                      const std::string& function) {
@@ -109,19 +102,37 @@ TEST(MutexRecords, RecoveryOfAnEndedOwnerIsLogged) {
   ExpectOneRecord(sink, "Recovering dead mutex", "ReZididAzi::Mutex::Wait_ms");
 }
 
-TEST(MutexRecords, FailedWaitIsLoggedWithItsDescription) {
-  const std::string name = UniqueName("blocked");
-  char mapped[ReZididAzi::platform::kSharedNameCapacity];
-  ASSERT_TRUE(ReZididAzi::platform::MapSharedObjectName(name.c_str(), geteuid(), mapped));
-  const std::filesystem::path blocker = std::filesystem::path("/dev/shm") / (mapped + 1);
-  ASSERT_TRUE(std::filesystem::create_directory(blocker));
+// The holder is another process, ended while it holds the mutex: the
+// survivor's wait sees it abandoned, logs the recovery and succeeds.
+TEST(MutexRecords, RecoveryFromAKilledProcessIsLogged) {
+  const std::string name = rztest::UniqueMutexName("killed");
+  rztest::ChildProcess holder(RZ_SCENARIO_MUTEX);
+  holder.Arg("hold").Arg(name);
+  ASSERT_TRUE(holder.Start());
+  ASSERT_TRUE(holder.WaitForOutput("held=OK"));
   Mutex mutex(nullptr, name.c_str());
-  std::filesystem::remove(blocker);
+  ASSERT_EQ(mutex.Wait_ms(0).GetCode(), ReZididAzi::TIMEOUT);
+
+  RecordingSink sink;
+  rztest::KillNow(holder);
+  EXPECT_TRUE(rztest::WasKilled(holder.Wait()));
+  EXPECT_TRUE(mutex.Wait().IsOK());
+  EXPECT_FALSE(mutex.Release());
+  ExpectOneRecord(sink, "Recovering dead mutex", "ReZididAzi::Mutex::Wait");
+}
+
+TEST(MutexRecords, FailedWaitIsLoggedWithItsDescription) {
+  const std::string name = rztest::UniqueMutexName("blocked");
+  std::unique_ptr<Mutex> blocked;
+  {
+    const rztest::BlockedName blocker(name);
+    blocked = std::make_unique<Mutex>(nullptr, name.c_str());
+  }
+  Mutex& mutex = *blocked;
   ASSERT_FALSE(mutex.IsValid());
 
   RecordingSink sink;
-  const std::string message =
-      "Unexpected WaitForSingleObject result: -1: " + std::to_string(EINVAL);
+  const std::string message = rztest::MissingLockDescription();
   mutex.Wait();
   ExpectOneRecord(sink, message, "ReZididAzi::Mutex::Wait");
   sink.Clear();

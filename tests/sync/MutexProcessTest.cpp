@@ -1,9 +1,7 @@
 // Named mutexes shared between processes, and statics used outside their
 // lifetime: each case in fresh processes.
 #include <ReZididAzi/Mutex.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,8 +11,8 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "NamedMutexSupport.h"
 #include "Signal.h"
-#include "platform/posix/SharedObjectName.h"
 
 namespace {
 
@@ -26,14 +24,12 @@ using rztest::ChildResult;
 const char* const kScenario = RZ_SCENARIO_MUTEX;
 const char* const kStaticScenario = RZ_SCENARIO_MUTEX_STATIC;
 
-std::string UniqueName(const std::string& what) {
-  return "rztest.process." + std::to_string(getpid()) + "." + what;
-}
+using rztest::KillNow;
+using rztest::NameHasObject;
+using rztest::WasKilled;
 
-std::filesystem::path SharedFileOf(const std::string& name) {
-  char mapped[ReZididAzi::platform::kSharedNameCapacity];
-  EXPECT_TRUE(ReZididAzi::platform::MapSharedObjectName(name.c_str(), geteuid(), mapped));
-  return std::filesystem::path("/dev/shm") / (mapped + 1);
+std::string UniqueName(const std::string& what) {
+  return rztest::UniqueMutexName("process." + what);
 }
 
 std::unique_ptr<ChildProcess> StartScenario(const std::vector<std::string>& args) {
@@ -73,7 +69,7 @@ TEST(MutexProcesses, ExcludeEachOther) {
   std::ifstream in(counter, std::ios::binary);
   in.read(reinterpret_cast<char*>(&total), sizeof total);
   EXPECT_EQ(total, long{kProcesses} * kTimes);
-  EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
+  EXPECT_FALSE(NameHasObject(name));
 }
 
 TEST(MutexProcesses, HolderInAnotherProcessBlocksAndIsRecoveredWhenKilled) {
@@ -101,8 +97,8 @@ TEST(MutexProcesses, HolderInAnotherProcessBlocksAndIsRecoveredWhenKilled) {
   });
   rztest::LetOthersRun();
   EXPECT_FALSE(done.IsSet());
-  holder->Kill(SIGKILL);
-  EXPECT_EQ(holder->Wait().signal, SIGKILL);
+  KillNow(*holder);
+  EXPECT_TRUE(WasKilled(holder->Wait()));
   EXPECT_TRUE(done.Wait());
   waiter.join();
   EXPECT_TRUE(waited.IsOK()) << waited.GetCodeString();
@@ -110,7 +106,7 @@ TEST(MutexProcesses, HolderInAnotherProcessBlocksAndIsRecoveredWhenKilled) {
   EXPECT_TRUE(mutex.Wait().IsOK()) << "recovered again: the waiting thread ended holding it";
   EXPECT_FALSE(mutex.Release());
   owned.reset();
-  EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
+  EXPECT_FALSE(NameHasObject(name));
 }
 
 // The exit clean-up destroys the Mutex while a worker thread still holds
@@ -127,7 +123,7 @@ TEST(MutexProcesses, HoldOfAProcessThatEndsNormallyIsRecovered) {
     EXPECT_TRUE(mutex.Wait_ms(10000).IsOK());
     EXPECT_FALSE(mutex.Release());
   }
-  EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
+  EXPECT_FALSE(NameHasObject(name));
 }
 
 TEST(MutexProcesses, WaitingProcessRecoversFromAKilledHolder) {
@@ -139,7 +135,7 @@ TEST(MutexProcesses, WaitingProcessRecoversFromAKilledHolder) {
   auto waiter = StartScenario({"wait", name, closeWhen});
   ASSERT_TRUE(waiter->WaitForOutput("waiting"));
   rztest::LetOthersRun();
-  holder->Kill(SIGKILL);
+  KillNow(*holder);
   EXPECT_TRUE(waiter->WaitForOutput("result=OK"));
   // A dying process gives up its locks before its files: the waiter closes
   // once the holder is gone entirely, so that it sees itself the last.
@@ -148,7 +144,7 @@ TEST(MutexProcesses, WaitingProcessRecoversFromAKilledHolder) {
   const ChildResult result = waiter->Wait();
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_NE(result.out.find("created=0 valid=1"), std::string::npos) << result.out;
-  EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
+  EXPECT_FALSE(NameHasObject(name));
 }
 
 TEST(MutexProcesses, ObjectOfKilledHoldersIsMadeAfresh) {
@@ -160,9 +156,9 @@ TEST(MutexProcesses, ObjectOfKilledHoldersIsMadeAfresh) {
       // The second one blocks in its wait; it holds the object all the same.
       ASSERT_TRUE(children.back()->WaitForOutput("created=" + std::to_string(i == 0 ? 1 : 0)));
     }
-    for (auto& child : children) child->Kill(SIGKILL);
+    for (auto& child : children) KillNow(*child);
     for (auto& child : children) child->Wait();
-    EXPECT_TRUE(std::filesystem::exists(SharedFileOf(name))) << "nobody was left to remove it";
+    EXPECT_EQ(NameHasObject(name), rztest::kKilledHoldersLeaveTheObject);
 
     bool created = false;
     {
@@ -173,7 +169,7 @@ TEST(MutexProcesses, ObjectOfKilledHoldersIsMadeAfresh) {
       const ChildResult probe = StartScenario({"try", name})->Wait();
       EXPECT_NE(probe.out.find("created=0 valid=1"), std::string::npos) << probe.out;
     }
-    EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
+    EXPECT_FALSE(NameHasObject(name));
   }
 }
 
@@ -194,7 +190,7 @@ TEST(MutexProcesses, ExactlyOneOfManyRacingCreators) {
     for (auto& child : children) all += child->Wait().out;
     EXPECT_EQ(CountOf(all, "created=1"), 1u) << all;
     EXPECT_EQ(CountOf(all, "created=0"), size_t{kProcesses - 1}) << all;
-    EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name))) << round;
+    EXPECT_FALSE(NameHasObject(name)) << round;
   }
 }
 
@@ -208,6 +204,11 @@ TEST(MutexStatics, WaitsOutsideTheLifetimeFailAndTouchNothing) {
                                " Wait_ms(5)=" + notAllocated + " Release=1 IsValid=0 LockScope=0";
   EXPECT_NE(result.out.find("before construction: " + expected), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("in main: 1"), std::string::npos) << result.out;
+#if defined(_WIN32)
+  // No code of the program runs after the DLL's detach, and the debugger
+  // output is not the standard error there.
+  return;
+#endif
   EXPECT_NE(result.out.find("\nafter destruction: " + expected), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("logger mutex after destruction: " + expected), std::string::npos)
       << result.out;

@@ -1,17 +1,14 @@
 // Mutex and LockScope within one process.
 #include <ReZididAzi/Mutex.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstring>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "NamedMutexSupport.h"
 #include "Signal.h"
-#include "platform/posix/SharedObjectName.h"
 
 namespace {
 
@@ -20,17 +17,7 @@ using ReZididAzi::Mutex;
 using ReZididAzi::Result;
 using rztest::Signal;
 
-// A name no other test run uses.
-std::string UniqueName(const std::string& what) {
-  static std::atomic<int> counter{0};
-  return "rztest.mutex." + std::to_string(getpid()) + "." + std::to_string(counter++) + "." + what;
-}
-
-std::filesystem::path SharedFileOf(const std::string& name) {
-  char mapped[ReZididAzi::platform::kSharedNameCapacity];
-  EXPECT_TRUE(ReZididAzi::platform::MapSharedObjectName(name.c_str(), geteuid(), mapped));
-  return std::filesystem::path("/dev/shm") / (mapped + 1);
-}
+using rztest::UniqueMutexName;
 
 // Holds a mutex on a thread of its own until told to let go.
 class Holder {
@@ -180,12 +167,12 @@ TEST(MutexCreation, CreatedFlag) {
   const Mutex emptyName(&created, "");
   EXPECT_TRUE(created) << "an empty name makes an unnamed mutex";
 
-  const Mutex withoutFlag(nullptr, UniqueName("noflag").c_str());
+  const Mutex withoutFlag(nullptr, UniqueMutexName("noflag").c_str());
   EXPECT_TRUE(withoutFlag.IsValid());
 }
 
 TEST(MutexCreation, TwoObjectsOfOneNameAreOneLock) {
-  const std::string name = UniqueName("twice");
+  const std::string name = UniqueMutexName("twice");
   bool firstCreated = false;
   bool secondCreated = true;
   Mutex first(&firstCreated, name.c_str());
@@ -209,19 +196,8 @@ TEST(MutexCreation, TwoObjectsOfOneNameAreOneLock) {
   EXPECT_EQ(ProbeFromAnotherThread(first), ReZididAzi::OK);
 }
 
-TEST(MutexCreation, NameIsMadeAgainAfterItsLastHolder) {
-  const std::string name = UniqueName("again");
-  for (int round = 0; round < 2; ++round) {
-    bool created = false;
-    const Mutex mutex(&created, name.c_str());
-    EXPECT_TRUE(created) << round;
-    EXPECT_TRUE(std::filesystem::exists(SharedFileOf(name)));
-  }
-  EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
-}
-
 TEST(MutexCreation, DestroyingANamedMutexItHoldsKeepsTheHold) {
-  const std::string name = UniqueName("destroyheld");
+  const std::string name = UniqueMutexName("destroyheld");
   Mutex keeper(nullptr, name.c_str());
   Signal destroyed;
   Signal finish;
@@ -241,31 +217,30 @@ TEST(MutexCreation, DestroyingANamedMutexItHoldsKeepsTheHold) {
   EXPECT_TRUE(keeper.Wait().IsOK());
   EXPECT_FALSE(keeper.Release());
   // The kept hold outlives both objects; its name is left to this test.
-  std::filesystem::remove(SharedFileOf(name));
+  rztest::RemoveKeptName(name);
 }
 
-// A lock that the platform could not make: the waits fail with the wait
-// result -1 and EINVAL, the error of a wait on a lock that does not exist.
+// A lock that the platform could not make: every wait fails as the
+// platform's wait on a missing lock does.
 TEST(MutexCreation, FailedCreationShowsInEveryOperation) {
-  const std::string name = UniqueName("blocked");
-  const std::filesystem::path file = SharedFileOf(name);
-  ASSERT_TRUE(std::filesystem::create_directory(file));
+  const std::string name = UniqueMutexName("blocked");
   bool created = true;
-  Mutex mutex(&created, name.c_str());
-  std::filesystem::remove(file);
-
+  std::unique_ptr<Mutex> mutex;
+  {
+    const rztest::BlockedName blocked(name);
+    mutex = std::make_unique<Mutex>(&created, name.c_str());
+  }
   EXPECT_FALSE(created);
-  EXPECT_FALSE(mutex.IsValid());
-  const std::string expected =
-      "Unexpected WaitForSingleObject result: -1: " + std::to_string(EINVAL);
+  EXPECT_FALSE(mutex->IsValid());
+  const std::string expected = rztest::MissingLockDescription();
   for (const Result& result :
-       {mutex.Wait(), mutex.Wait_ms(0), mutex.Wait_ms(10), mutex.Wait_ms(0xFFFFFFFF)}) {
+       {mutex->Wait(), mutex->Wait_ms(0), mutex->Wait_ms(10), mutex->Wait_ms(0xFFFFFFFF)}) {
     EXPECT_EQ(result.GetCode(), ReZididAzi::UNEXPECTED_EXCEPTION);
     ASSERT_NE(result.GetDescription(), nullptr);
     EXPECT_EQ(std::string(result.GetDescription()), expected);
   }
-  EXPECT_TRUE(mutex.Release());
-  LockScope scope(mutex, 0);
+  EXPECT_TRUE(mutex->Release());
+  LockScope scope(*mutex, 0);
   EXPECT_FALSE(scope.IsLocked());
 }
 

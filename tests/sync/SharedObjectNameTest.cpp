@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ChildProcess.h"
+#include "NamedMutexSupport.h"
 #include "platform/posix/Sha256.h"
 #include "platform/posix/SharedObjectName.h"
 
@@ -153,10 +154,17 @@ TEST(SharedObjectName, NullNameHasNoObject) {
 // End to end: the odd names work as names and make nothing outside the
 // shared-memory folder.
 
-std::filesystem::path SharedFileOf(const std::string& name) {
-  char mapped[kSharedNameCapacity];
-  EXPECT_TRUE(MapSharedObjectName(name.c_str(), geteuid(), mapped));
-  return std::filesystem::path("/dev/shm") / (mapped + 1);
+using rztest::SharedFileOf;
+
+TEST(SharedObjectName, ObjectIsMadeAgainAfterItsLastHolder) {
+  const std::string name = rztest::UniqueMutexName("again");
+  for (int round = 0; round < 2; ++round) {
+    bool created = false;
+    const ReZididAzi::Mutex mutex(&created, name.c_str());
+    EXPECT_TRUE(created) << round;
+    EXPECT_TRUE(std::filesystem::exists(SharedFileOf(name)));
+  }
+  EXPECT_FALSE(std::filesystem::exists(SharedFileOf(name)));
 }
 
 TEST(SharedObjectName, OddNamesWorkAsMutexNames) {

@@ -23,6 +23,9 @@ int RunLs(const Args& args);
 int RunGuid(const Args& args);
 int RunPath(const Args& args);
 int RunCopy(const Args& args);
+int RunMd5(const Args& args);
+int RunBf(const Args& args);
+int RunLfsr(const Args& args);
 
 }  // namespace rztool
 

@@ -1,5 +1,6 @@
 // rztool: shows what the library does, one subcommand per family.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -36,6 +37,12 @@ constexpr Command kCommands[] = {
     {"path", "path CSIDL [SUBFOLDER] [FILE]", "a path in a known folder, made when missing", 1, 3,
      rztool::RunPath},
     {"copy", "copy SRC DST", "copy a file; prints the result code", 2, 2, rztool::RunCopy},
+    {"md5", "md5 [FILE...]", "MD5 digests as md5sum prints them (none, or -: standard input)", 0,
+     SIZE_MAX, rztool::RunMd5},
+    {"bf", "bf encrypt|decrypt IN OUT", "Blowfish over IN into OUT, the password at the prompt", 3,
+     3, rztool::RunBf},
+    {"lfsr", "lfsr generate SIZE START OUT|validate FILE",
+     "write a test pattern, or check one (exit 1 when not)", 2, 4, rztool::RunLfsr},
 };
 
 const Command* FindCommand(const std::string& name) {

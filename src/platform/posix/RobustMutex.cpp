@@ -1,10 +1,6 @@
 #include "platform/posix/RobustMutex.h"
 
 #include <errno.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <climits>
 
 // ThreadSanitizer knows pthread_mutex_lock and friends but not
 // pthread_mutex_clocklock; the timed wait tells it by hand.
@@ -82,43 +78,31 @@ int InitRobustMutex(pthread_mutex_t* mutex, MutexSharing sharing, MutexNesting n
   return pthread_mutex_init(mutex, attributes.Get());
 }
 
-LockAnswer AnswerOf(pthread_mutex_t* mutex, int result) {
+// A failed lock call shows as a failed wait (-1) with its errno.
+WaitAnswer AnswerOf(pthread_mutex_t* mutex, int result) {
   switch (result) {
     case 0:
-      return {LockOutcome::kAcquired, 0};
+      return kAcquiredAnswer;
     case EOWNERDEAD:
       if (const int error = pthread_mutex_consistent(mutex); error != 0) {
         pthread_mutex_unlock(mutex);
-        return {LockOutcome::kFailed, error};
+        return {WaitOutcome::kFailed, -1, static_cast<unsigned int>(error)};
       }
-      return {LockOutcome::kAbandoned, 0};
+      return {WaitOutcome::kAbandoned, 0, 0};
     case EBUSY:
     case ETIMEDOUT:
-      return {LockOutcome::kTimedOut, 0};
+      return kTimedOutAnswer;
     default:
-      return {LockOutcome::kFailed, result};
+      return {WaitOutcome::kFailed, -1, static_cast<unsigned int>(result)};
   }
 }
 
-LockAnswer LockRobustMutexFor(pthread_mutex_t* mutex, unsigned int timeoutMs) {
+WaitAnswer LockRobustMutexFor(pthread_mutex_t* mutex, unsigned int timeoutMs) {
   // The uncontended case stays one call; the deadline is needed only when
   // the mutex is taken.
-  const LockAnswer first = TryLockRobustMutex(mutex);
-  if (first.outcome != LockOutcome::kTimedOut) return first;
+  const WaitAnswer first = TryLockRobustMutex(mutex);
+  if (first.outcome != WaitOutcome::kTimedOut) return first;
   return AnswerOf(mutex, ClockLock(mutex, MonotonicDeadline(timeoutMs)));
-}
-
-bool IsOwnedByCallingThread(const pthread_mutex_t* mutex) {
-  // glibc keeps the owner's thread id in the mutex while a robust mutex is
-  // held (INT_MAX while it is inconsistent).
-  return __atomic_load_n(&mutex->__data.__owner, __ATOMIC_RELAXED) == gettid();
-}
-
-bool IsOwnedInThisProcess(const pthread_mutex_t* mutex) {
-  const int owner = __atomic_load_n(&mutex->__data.__owner, __ATOMIC_RELAXED);
-  if (owner <= 0 || owner == INT_MAX) return false;
-  // A signal 0 only asks whether that thread belongs to this process.
-  return syscall(SYS_tgkill, getpid(), owner, 0) == 0;
 }
 
 timespec MonotonicDeadline(unsigned int timeoutMs) {

@@ -6,6 +6,8 @@
 #include <pthread.h>
 #include <time.h>
 
+#include "platform/WaitAnswer.h"
+
 namespace ReZididAzi::platform {
 
 enum class MutexSharing { kProcessPrivate, kProcessShared };
@@ -15,41 +17,22 @@ enum class MutexNesting { kPlain, kRecursive };
 // without owning it. Returns 0 or the error.
 int InitRobustMutex(pthread_mutex_t* mutex, MutexSharing sharing, MutexNesting nesting);
 
-enum class LockOutcome {
-  kAcquired,
-  // The previous owner ended while holding it; the caller owns it now and it
-  // has been made consistent again.
-  kAbandoned,
-  kTimedOut,
-  kFailed,
-};
-
-struct LockAnswer {
-  LockOutcome outcome;
-  int error;  // the errno value of kFailed, 0 otherwise
-};
-
 // The answer of a lock call that did not simply succeed: an abandoned owner
 // is made consistent here.
-LockAnswer AnswerOf(pthread_mutex_t* mutex, int error);
+WaitAnswer AnswerOf(pthread_mutex_t* mutex, int error);
 
 // Waits without limit. The uncontended path is inline: one platform call.
-inline LockAnswer LockRobustMutex(pthread_mutex_t* mutex) {
+inline WaitAnswer LockRobustMutex(pthread_mutex_t* mutex) {
   const int error = pthread_mutex_lock(mutex);
-  return error == 0 ? LockAnswer{LockOutcome::kAcquired, 0} : AnswerOf(mutex, error);
+  return error == 0 ? kAcquiredAnswer : AnswerOf(mutex, error);
 }
 // A single test; kTimedOut when another thread holds the mutex.
-inline LockAnswer TryLockRobustMutex(pthread_mutex_t* mutex) {
+inline WaitAnswer TryLockRobustMutex(pthread_mutex_t* mutex) {
   const int error = pthread_mutex_trylock(mutex);
-  return error == 0 ? LockAnswer{LockOutcome::kAcquired, 0} : AnswerOf(mutex, error);
+  return error == 0 ? kAcquiredAnswer : AnswerOf(mutex, error);
 }
 // Waits at most `timeoutMs` milliseconds, measured on CLOCK_MONOTONIC.
-LockAnswer LockRobustMutexFor(pthread_mutex_t* mutex, unsigned int timeoutMs);
-
-// Whether the calling thread owns `mutex` (a robust mutex of this kind).
-bool IsOwnedByCallingThread(const pthread_mutex_t* mutex);
-// Whether a thread of this process, the calling one or another, owns it.
-bool IsOwnedInThisProcess(const pthread_mutex_t* mutex);
+WaitAnswer LockRobustMutexFor(pthread_mutex_t* mutex, unsigned int timeoutMs);
 
 // The CLOCK_MONOTONIC time `timeoutMs` milliseconds from now.
 timespec MonotonicDeadline(unsigned int timeoutMs);

@@ -1,0 +1,50 @@
+// The Windows lock behind Mutex: a kernel mutex, which is recursive, owned
+// by a thread, shared by name and reports an ended owner as WAIT_ABANDONED.
+#include "platform/MutexLock.h"
+
+#include <windows.h>
+
+namespace ReZididAzi::platform {
+namespace {
+
+// The backend never defines MutexLock: the pointer is the mutex's handle.
+HANDLE HandleOf(MutexLock* lock) {
+  return static_cast<HANDLE>(lock);
+}
+
+}  // namespace
+
+MutexLock* OpenMutexLock(const char* name, bool& created) {
+  const HANDLE handle = ::CreateMutexA(nullptr, FALSE, name);
+  if (handle == nullptr) return nullptr;
+  created = name == nullptr || ::GetLastError() != ERROR_ALREADY_EXISTS;
+  return static_cast<MutexLock*>(handle);
+}
+
+WaitAnswer WaitForMutexLock(MutexLock* lock, unsigned int timeout) {
+  const DWORD result = ::WaitForSingleObject(HandleOf(lock), timeout);
+  switch (result) {
+    case WAIT_OBJECT_0:
+      return kAcquiredAnswer;
+    case WAIT_ABANDONED:
+      return {WaitOutcome::kAbandoned, 0, 0};
+    case WAIT_TIMEOUT:
+      return kTimedOutAnswer;
+    default:
+      return {WaitOutcome::kFailed, static_cast<int>(result),
+              static_cast<unsigned int>(::GetLastError())};
+  }
+}
+
+bool ReleaseMutexLock(MutexLock& lock) {
+  return ::ReleaseMutex(HandleOf(&lock)) != 0;
+}
+
+// The kernel keeps a held mutex with its owner thread: once that thread
+// ends, the other holders of the name see it abandoned. Nothing else needs
+// the record of this process.
+void CloseMutexLock(MutexLock* lock, bool) {
+  ::CloseHandle(HandleOf(lock));
+}
+
+}  // namespace ReZididAzi::platform

@@ -1,0 +1,40 @@
+// A fresh process in which the digest library cannot be loaded: every MD5
+// object, copies included, reports INSTALLATION_ERROR, and Update and Final
+// leave the digest as it was. Exits 0 when all of that holds.
+#include <ReZididAzi/MD5.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using ReZididAzi::MD5;
+
+int gFailures = 0;
+
+void Expect(bool holds, const char* what) {
+  std::printf("%s %s\n", holds ? "ok  " : "FAIL", what);
+  if (!holds) ++gFailures;
+}
+
+bool IsInstallationError(MD5& md5) {
+  return md5.Init().GetCode() == ReZididAzi::INSTALLATION_ERROR;
+}
+
+}  // namespace
+
+int main() {
+  MD5 first;
+  Expect(IsInstallationError(first), "INSTALLATION_ERROR without the library");
+  MD5 copy(first);
+  Expect(IsInstallationError(copy), "INSTALLATION_ERROR on a copy");
+  {
+    MD5 more;
+    Expect(IsInstallationError(more), "INSTALLATION_ERROR on every object");
+  }
+  const unsigned char zeros[MD5::kDigestSize] = {};
+  first.Update(reinterpret_cast<const unsigned char*>("abc"), 3);
+  first.Final();
+  Expect(std::memcmp(first.GetDigest(), zeros, sizeof zeros) == 0, "Update and Final do nothing");
+  return gFailures == 0 ? 0 : 1;
+}
