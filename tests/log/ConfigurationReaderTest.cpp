@@ -235,10 +235,12 @@ class LineFindings : public ::testing::TestWithParam<FindingCase> {};
 
 TEST_P(LineFindings, NameWhatLog4cxxWillNotReadAsMeant) {
   const FindingCase& c = GetParam();
-  // The variables that the cases name; none of them is used elsewhere.
-  setenv("RZ_TEST_SET", "/var/log", 1);
-  setenv("RZ_TEST_EMPTY", "", 1);
-  unsetenv("RZ_TEST_UNSET");
+  // The variables that the cases name; none of them is used elsewhere. (On
+  // Windows the empty value removes its variable: it expands to nothing all
+  // the same.)
+  rztest::SetEnv("RZ_TEST_SET", "/var/log");
+  rztest::SetEnv("RZ_TEST_EMPTY", "");
+  rztest::UnsetEnv("RZ_TEST_UNSET");
   std::vector<LogFinding> findings;
   DiagnoseConfigurationLine(c.line, "f.logcfg", 7, findings);
   ASSERT_EQ(findings.size(), c.expected.size());

@@ -105,6 +105,23 @@ bool Configure(const wchar_t* const* keys, const wchar_t* const* values, std::si
   return true;
 }
 
+// The root level, and one file appender "F" when a file was configured.
+bool DescribeRoot(void* context, void (*onLevel)(void* context, const char* level),
+                  void (*onAppender)(void* context, const char* name, const char* className,
+                                     const char* file),
+                  char* /*error*/, std::size_t /*errorSize*/) {
+  const std::lock_guard<std::mutex> hold(gMutex);
+  onLevel(context, LevelName(gThreshold));
+  if (!gFile.empty()) onAppender(context, "F", "FileAppender", gFile.c_str());
+  return true;
+}
+
+bool EffectiveLevel(const log4cxx::Logger* /*logger*/, char* out, std::size_t outSize) {
+  const std::lock_guard<std::mutex> hold(gMutex);
+  CopyText(LevelName(gThreshold), out, outSize);
+  return true;
+}
+
 const void* Anchor() {
   int (*const anchor)() = &Log4cxxDoubleAnchor;
   const void* address = nullptr;
@@ -121,6 +138,8 @@ const Log4cxxApi kApi = {
     &Error,
     &Configure,
     Anchor(),
+    &DescribeRoot,
+    &EffectiveLevel,
 };
 
 }  // namespace
