@@ -6,10 +6,9 @@
 add_executable(logger_scenario LoggerScenarioWindows.cpp)
 target_link_libraries(logger_scenario PRIVATE ReZididAzi rz_warnings)
 rz_add_suite(logger_scenario_tests SOURCES LoggerScenarioWindowsTest.cpp)
-get_property(_rz_doubles GLOBAL PROPERTY REZIDIDAZI_DOUBLES_DIR)
 target_compile_definitions(logger_scenario_tests PRIVATE
   RZ_LIBRARY_FILE="$<TARGET_FILE:ReZididAzi>"
   RZ_SCENARIO_PROGRAM="$<TARGET_FILE:logger_scenario>"
-  RZ_DOUBLES_DIR="${_rz_doubles}")
+  RZ_DOUBLES_DIR="$<TARGET_FILE_DIR:rz_binding_double>")
 add_dependencies(logger_scenario_tests logger_scenario rz_log4cxx_double rz_binding_double
   rz_other_dll)

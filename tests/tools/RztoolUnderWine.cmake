@@ -14,3 +14,14 @@ set_tests_properties(rztool.Windows.Env PROPERTIES
 add_test(NAME rztool.Windows.Os COMMAND rztool os)
 set_tests_properties(rztool.Windows.Os PROPERTIES
   PASS_REGULAR_EXPRESSION "version    Windows [^\n]+\nWOW64      no\npage size  [1-9]")
+# The file and path subcommands.
+add_test(NAME rztool.Windows.Guid COMMAND rztool guid 0123abcd-4567-89AB-cdef-0123456789ab)
+set_tests_properties(rztool.Windows.Guid PROPERTIES PASS_REGULAR_EXPRESSION "^valid GUID\r?\n$")
+add_test(NAME rztool.Windows.PathOfAnUnknownFolder COMMAND rztool path 1 sub app.txt)
+set_tests_properties(rztool.Windows.PathOfAnUnknownFolder PROPERTIES
+  PASS_REGULAR_EXPRESSION "^app.txt\r?\n$")
+add_test(NAME rztool.Windows.PathOfAppData COMMAND rztool path 0x1A)
+set_tests_properties(rztool.Windows.PathOfAppData PROPERTIES
+  PASS_REGULAR_EXPRESSION "^C:\\\\users\\\\[^\n]+\r?\n$")
+add_test(NAME rztool.Windows.Ls COMMAND rztool ls C:\\windows ini)
+set_tests_properties(rztool.Windows.Ls PROPERTIES PASS_REGULAR_EXPRESSION "(^|\n)win.ini\r?\n")
