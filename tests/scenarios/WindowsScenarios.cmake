@@ -6,6 +6,8 @@
 add_executable(logger_scenario LoggerScenarioWindows.cpp)
 target_link_libraries(logger_scenario PRIVATE ReZididAzi rz_warnings)
 rz_add_suite(logger_scenario_tests SOURCES LoggerScenarioWindowsTest.cpp)
+# The doubles' folder by a generator expression: the scenarios are read
+# before tests/log/double defines it.
 target_compile_definitions(logger_scenario_tests PRIVATE
   RZ_LIBRARY_FILE="$<TARGET_FILE:ReZididAzi>"
   RZ_SCENARIO_PROGRAM="$<TARGET_FILE:logger_scenario>"

@@ -25,3 +25,20 @@ set_tests_properties(rztool.Windows.PathOfAppData PROPERTIES
   PASS_REGULAR_EXPRESSION "^C:\\\\users\\\\[^\n]+\r?\n$")
 add_test(NAME rztool.Windows.Ls COMMAND rztool ls C:\\windows ini)
 set_tests_properties(rztool.Windows.Ls PROPERTIES PASS_REGULAR_EXPRESSION "(^|\n)win.ini\r?\n")
+
+# md5 and lfsr: a pattern written, checked, and digested as md5sum would
+# (the digest is that of the 100000-byte pattern from start 0x5A).
+set(_rz_wine_data ${CMAKE_CURRENT_BINARY_DIR}/rztool-data)
+file(MAKE_DIRECTORY ${_rz_wine_data})
+add_test(NAME rztool.Windows.LfsrGenerate COMMAND rztool lfsr generate 100000 0x5A pattern
+  WORKING_DIRECTORY ${_rz_wine_data})
+set_tests_properties(rztool.Windows.LfsrGenerate PROPERTIES FIXTURES_SETUP rztool_wine_pattern)
+add_test(NAME rztool.Windows.LfsrValidate COMMAND rztool lfsr validate pattern
+  WORKING_DIRECTORY ${_rz_wine_data})
+add_test(NAME rztool.Windows.Md5 COMMAND rztool md5 pattern WORKING_DIRECTORY ${_rz_wine_data})
+set_tests_properties(rztool.Windows.LfsrValidate rztool.Windows.Md5 PROPERTIES
+  FIXTURES_REQUIRED rztool_wine_pattern)
+set_tests_properties(rztool.Windows.LfsrValidate PROPERTIES
+  PASS_REGULAR_EXPRESSION "pattern: a pattern of 100000 bytes, start 0x5A")
+set_tests_properties(rztool.Windows.Md5 PROPERTIES
+  PASS_REGULAR_EXPRESSION "^03c83dff78e2f4e6b427c9282a37c2c7  pattern\r?\n$")
