@@ -1,6 +1,7 @@
 // Test double of the binding DLL, for the Windows build: exports the
 // binding's table over a small stand-in for log4cxx. Loggers by name; the
-// root level from "log4j.rootLogger" (DEBUG until configured, as log4cxx);
+// root level from "log4j.rootLogger" (DEBUG until configured, as log4cxx),
+// a logger's own from "log4j.logger.<name>";
 // records appended as "category|LEVEL|message" lines to the file of the
 // last property whose key ends in ".File". A message "refuse me" and a
 // property "log4j.double.refuse" make it fail as log4cxx's exception would.
@@ -25,6 +26,7 @@ struct DoubleLogger {
 std::mutex gMutex;
 std::map<std::string, DoubleLogger> gLoggers;
 int gThreshold = 10000;
+std::map<std::string, int> gLevels;
 std::string gFile;
 
 void CopyText(const char* text, char* error, std::size_t errorSize) {
@@ -64,9 +66,15 @@ log4cxx::Logger* GetLogger(const char* name) {
   return reinterpret_cast<log4cxx::Logger*>(&logger);
 }
 
-bool IsEnabledFor(const log4cxx::Logger* /*logger*/, int level) {
+// The logger's own level, else the root's; under gMutex.
+int ThresholdOf(const log4cxx::Logger* logger) {
+  const auto own = gLevels.find(reinterpret_cast<const DoubleLogger*>(logger)->name);
+  return own != gLevels.end() ? own->second : gThreshold;
+}
+
+bool IsEnabledFor(const log4cxx::Logger* logger, int level) {
   const std::lock_guard<std::mutex> hold(gMutex);
-  return level >= gThreshold;
+  return level >= ThresholdOf(logger);
 }
 
 bool Log(const log4cxx::Logger* logger, int level, const char* message, char* error,
@@ -76,7 +84,7 @@ bool Log(const log4cxx::Logger* logger, int level, const char* message, char* er
     return false;
   }
   const std::lock_guard<std::mutex> hold(gMutex);
-  if (level < gThreshold || gFile.empty()) return true;
+  if (level < ThresholdOf(logger) || gFile.empty()) return true;
   std::FILE* const file = std::fopen(gFile.c_str(), "ab");
   if (file == nullptr) return true;
   const auto* const entry = reinterpret_cast<const DoubleLogger*>(logger);
@@ -99,7 +107,12 @@ bool Configure(const wchar_t* const* keys, const wchar_t* const* values, std::si
       CopyText("the log4cxx double refused the configuration", error, errorSize);
       return false;
     }
-    if (key == "log4j.rootLogger") gThreshold = LevelOf(value.substr(0, value.find(',')));
+    const std::string level = value.substr(0, value.find(','));
+    if (key == "log4j.rootLogger") gThreshold = LevelOf(level);
+    const std::string loggerPrefix = "log4j.logger.";
+    if (key.compare(0, loggerPrefix.size(), loggerPrefix) == 0) {
+      gLevels[key.substr(loggerPrefix.size())] = LevelOf(level);
+    }
     if (EndsWith(key, ".File")) gFile = value;
   }
   return true;
@@ -116,9 +129,9 @@ bool DescribeRoot(void* context, void (*onLevel)(void* context, const char* leve
   return true;
 }
 
-bool EffectiveLevel(const log4cxx::Logger* /*logger*/, char* out, std::size_t outSize) {
+bool EffectiveLevel(const log4cxx::Logger* logger, char* out, std::size_t outSize) {
   const std::lock_guard<std::mutex> hold(gMutex);
-  CopyText(LevelName(gThreshold), out, outSize);
+  CopyText(LevelName(ThresholdOf(logger)), out, outSize);
   return true;
 }
 
