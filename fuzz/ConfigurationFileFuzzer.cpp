@@ -78,6 +78,12 @@ bool ExpectedPair(const std::wstring& piece, std::wstring& key, std::wstring& va
   return !key.empty() && !value.empty();
 }
 
+// Nothing but blanks and tabs before the walk's end: a blank or comment line.
+bool IsBlankLine(const std::wstring& piece) {
+  const std::wstring walked = piece.substr(0, piece.find_first_of(std::wstring(L"\n\r#\0", 4)));
+  return walked.find_first_not_of(L" \t") == std::wstring::npos;
+}
+
 void CheckPieces(const std::string& path, const std::vector<std::wstring>& expected) {
   detail::ConfigurationReader reader;
   Check(reader.Open(path), "the file opens");
@@ -126,11 +132,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "each key keeps its last value, expanded");
   }
   std::size_t lines = 1;
-  for (const std::wstring& piece : pieces) lines += piece.back() == L'\n';
+  std::size_t ignored = 0;
+  for (const std::wstring& piece : pieces) {
+    lines += piece.back() == L'\n';
+    ignored += !ExpectedPair(piece, modelKey, modelValue) && !IsBlankLine(piece);
+  }
+  std::size_t ignoredFindings = 0;
   for (const LogFinding& finding : findings) {
     Check(finding.file == path && finding.line >= 1 && finding.line <= lines,
           "findings name the file and one of its lines");
+    ignoredFindings += finding.kind == LogFindingKind::LineIgnored;
   }
+  Check(ignoredFindings == ignored, "each line with text but no pair is one finding");
   detail::DefaultAppendersToUtf8(properties);
   if (const std::wstring* root = detail::FindRootLoggerValue(properties)) {
     for (const std::wstring& name : detail::RootAppenderNames(*root)) {
