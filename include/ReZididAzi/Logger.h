@@ -76,9 +76,8 @@ class REZIDIDAZI_API Logger {
   static Mutex sLoggerMutex;
 
  private:
-  // Reads the state for GetLogStatus and GetLogLevelName. (A friend
-  // function would redeclare an exported function without its import
-  // attribute on Windows.)
+  // Reads the flags for GetLogStatus. (A friend function would redeclare
+  // an exported function without its import attribute on Windows.)
   friend struct detail::LoggerFlags;
 
   // The start sequence, under sLoggerMutex; true when this logger may bind.

@@ -15,19 +15,19 @@ void AppendPart(std::string& path, const char* part) {
   path += part;
 }
 
-// Copies `path` with its NUL when it fits in `size` characters, else leaves
-// an empty text.
+// Whether `path` and its NUL fit in `size` characters.
+bool Fits(const std::string& path, int size) {
+  return size > 0 && path.size() < static_cast<size_t>(size);
+}
+
+// Copies `path` with its NUL when it fits, else leaves an empty text.
 void StorePath(const std::string& path, char* out, int size) {
   if (out == nullptr || size <= 0) return;
-  if (path.size() >= static_cast<size_t>(size)) {
+  if (!Fits(path, size)) {
     out[0] = '\0';
     return;
   }
   std::memcpy(out, path.c_str(), path.size() + 1);
-}
-
-bool Fits(const std::string& path, int size) {
-  return size > 0 && path.size() < static_cast<size_t>(size);
 }
 
 }  // namespace

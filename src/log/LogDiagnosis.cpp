@@ -2,7 +2,6 @@
 
 #include <ReZididAzi/String.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 

@@ -18,7 +18,7 @@ struct detail::LoggerFlags {
   static bool ImportsLoaded() {
     return Logger::sImportsLoaded;
   }
-  static log4cxx::Logger* Handle(const Logger& logger) {
+  static log4cxx::Logger* Bound(const Logger& logger) {
     return logger.mLogger;
   }
 };
@@ -42,12 +42,10 @@ LogStatus GetLogStatus() {
 std::string GetLogLevelName(const char* category) {
   const Logger logger(category != nullptr ? category : "", CONFIG_FROM_FILE);
   const detail::LoggerLock hold;
-  if (!hold.IsLocked() || detail::LoggerFlags::Handle(logger) == nullptr ||
-      detail::Api() == nullptr)
-    return "";
+  log4cxx::Logger* const bound = detail::LoggerFlags::Bound(logger);
+  if (!hold.IsLocked() || bound == nullptr || detail::Api() == nullptr) return "";
   char name[64] = {};
-  if (!detail::Api()->effectiveLevel(detail::LoggerFlags::Handle(logger), name, sizeof name))
-    return "";
+  if (!detail::Api()->effectiveLevel(bound, name, sizeof name)) return "";
   return name;
 }
 

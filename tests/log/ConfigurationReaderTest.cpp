@@ -235,9 +235,7 @@ class LineFindings : public ::testing::TestWithParam<FindingCase> {};
 
 TEST_P(LineFindings, NameWhatLog4cxxWillNotReadAsMeant) {
   const FindingCase& c = GetParam();
-  // The variables that the cases name; none of them is used elsewhere. (On
-  // Windows the empty value removes its variable: it expands to nothing all
-  // the same.)
+  // The variables that the cases name; none of them is used elsewhere.
   rztest::SetEnv("RZ_TEST_SET", "/var/log");
   rztest::SetEnv("RZ_TEST_EMPTY", "");
   rztest::UnsetEnv("RZ_TEST_UNSET");

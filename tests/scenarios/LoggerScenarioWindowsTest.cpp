@@ -83,43 +83,38 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// Without log4cxx the start says nothing; only LogResult reaches the sinks.
-TEST(LoggerStartWindows, AbsentLog4cxxIsSilentAndInert) {
-  const ScenarioFolder folder(Log4cxx::Absent, Binding::Double);
-  const rztest::ChildResult result = folder.Run("sinks");
-  ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "");
-  EXPECT_TRUE(Has(result.err, "scenario: count=0 enabled=0")) << result.err;
-  EXPECT_FALSE(Has(result.err, "message=logged")) << result.err;
-  EXPECT_TRUE(Has(result.err, "level=40000 message=failed")) << result.err;
-}
+struct FailedStartCase {
+  const char* name;
+  Log4cxx log4cxx;
+  Binding binding;
+  // What the start writes to standard output, without a line end.
+  const char* out;
+};
 
-TEST(LoggerStartWindows, FileThatIsNoDllFailsToLoadWithItsMessage) {
-  const ScenarioFolder folder(Log4cxx::NotALibrary, Binding::Double);
-  const rztest::ChildResult result = folder.Run("sinks");
-  ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "LoadLibrary failure on log4cxx.dll");
-  EXPECT_TRUE(Has(result.err, "scenario: count=0 enabled=0")) << result.err;
-  EXPECT_TRUE(Has(result.err, "level=40000 message=failed")) << result.err;
-}
-
-TEST(LoggerStartWindows, MissingBindingFailsToBindWithItsMessage) {
-  const ScenarioFolder folder(Log4cxx::Double, Binding::Absent);
-  const rztest::ChildResult result = folder.Run("sinks");
-  ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "__HrLoadAllImportsForDll on log4cxx.dll failure");
-  EXPECT_TRUE(Has(result.err, "scenario: count=0 enabled=0")) << result.err;
-}
-
-// A DLL that is not log4cxx loads, but the binding cannot bind to it.
-TEST(LoggerStartWindows, OtherDllAtTheFixedPlaceFailsToBindWithItsMessage) {
-  const ScenarioFolder folder(Log4cxx::OtherDll, Binding::Double);
-  folder.WriteConfiguration();
-  const rztest::ChildResult result = folder.Run("sinks");
-  ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "__HrLoadAllImportsForDll on log4cxx.dll failure");
-  EXPECT_TRUE(Has(result.err, "scenario: count=0 enabled=0")) << result.err;
-  EXPECT_TRUE(Has(result.err, "level=40000 message=failed")) << result.err;
+// Each failed start leaves logging off with its message (none when log4cxx
+// is simply absent); a record still reaches the sinks through LogResult,
+// and none through Log.
+TEST(LoggerStartWindows, FailedStartsSayWhyAndLeaveOnlyTheSinks) {
+  const FailedStartCase cases[] = {
+      {"log4cxx absent", Log4cxx::Absent, Binding::Double, ""},
+      {"a file that is no DLL", Log4cxx::NotALibrary, Binding::Double,
+       "LoadLibrary failure on log4cxx.dll"},
+      {"binding absent", Log4cxx::Double, Binding::Absent,
+       "__HrLoadAllImportsForDll on log4cxx.dll failure"},
+      // It loads, but the binding's import finds nothing in it.
+      {"a DLL that is not log4cxx", Log4cxx::OtherDll, Binding::Double,
+       "__HrLoadAllImportsForDll on log4cxx.dll failure"},
+  };
+  for (const FailedStartCase& c : cases) {
+    const ScenarioFolder folder(c.log4cxx, c.binding);
+    folder.WriteConfiguration();
+    const rztest::ChildResult result = folder.Run("sinks");
+    ASSERT_EQ(result.exitCode, 0) << c.name << "\n" << result.err;
+    EXPECT_EQ(result.out, c.out) << c.name;
+    EXPECT_TRUE(Has(result.err, "scenario: count=0 enabled=0")) << c.name << "\n" << result.err;
+    EXPECT_FALSE(Has(result.err, "message=logged")) << c.name << "\n" << result.err;
+    EXPECT_TRUE(Has(result.err, "level=40000 message=failed")) << c.name << "\n" << result.err;
+  }
 }
 
 // The binding loads after log4cxx and binds to that copy: loggers bind, the

@@ -11,16 +11,13 @@
 #include <filesystem>
 #include <string>
 
+#include "Md5ScenarioChecks.h"
+
 namespace {
 
 using ReZididAzi::MD5;
-
-int gFailures = 0;
-
-void Expect(bool holds, const char* what) {
-  std::printf("%s %s\n", holds ? "ok  " : "FAIL", what);
-  if (!holds) ++gFailures;
-}
+using rztest::Expect;
+using rztest::IsInstallationError;
 
 bool CryptoMapped() {
   void* const handle = ::dlopen("libcrypto.so.3", RTLD_LAZY | RTLD_NOLOAD);
@@ -35,10 +32,6 @@ bool DigestsAbc(MD5& md5) {
   md5.Update(reinterpret_cast<const unsigned char*>("abc"), 3);
   md5.Final();
   return std::memcmp(md5.GetDigest(), kAbc, sizeof kAbc) == 0;
-}
-
-bool IsInstallationError(MD5& md5) {
-  return md5.Init().GetCode() == ReZididAzi::INSTALLATION_ERROR;
 }
 
 void Reload() {
@@ -89,5 +82,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: md5_scenario reload | unavailable PLACED REAL\n");
     return 2;
   }
-  return gFailures == 0 ? 0 : 1;
+  return rztest::ScenarioExitCode();
 }

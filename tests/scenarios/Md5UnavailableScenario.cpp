@@ -3,23 +3,15 @@
 // leave the digest as it was. Exits 0 when all of that holds.
 #include <ReZididAzi/MD5.h>
 
-#include <cstdio>
 #include <cstring>
+
+#include "Md5ScenarioChecks.h"
 
 namespace {
 
 using ReZididAzi::MD5;
-
-int gFailures = 0;
-
-void Expect(bool holds, const char* what) {
-  std::printf("%s %s\n", holds ? "ok  " : "FAIL", what);
-  if (!holds) ++gFailures;
-}
-
-bool IsInstallationError(MD5& md5) {
-  return md5.Init().GetCode() == ReZididAzi::INSTALLATION_ERROR;
-}
+using rztest::Expect;
+using rztest::IsInstallationError;
 
 }  // namespace
 
@@ -36,5 +28,5 @@ int main() {
   first.Update(reinterpret_cast<const unsigned char*>("abc"), 3);
   first.Final();
   Expect(std::memcmp(first.GetDigest(), zeros, sizeof zeros) == 0, "Update and Final do nothing");
-  return gFailures == 0 ? 0 : 1;
+  return rztest::ScenarioExitCode();
 }

@@ -39,7 +39,7 @@ void CopyError(const log4cxx::helpers::Exception& exception, char* error, std::s
   error[length] = '\0';
 }
 
-[[maybe_unused]] void AppendUtf8(std::string& out, char32_t c) {
+void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
   } else if (c < 0x800) {
@@ -60,7 +60,7 @@ void CopyError(const log4cxx::helpers::Exception& exception, char* error, std::s
 // log4cxx on this platform takes UTF-8. Wide text is UTF-32 here (UTF-16
 // where wchar_t is 16 bits); surrogates that pair up are joined, anything
 // that is not a scalar value becomes U+FFFD.
-[[maybe_unused]] std::string ToUtf8(const wchar_t* text) {
+std::string ToUtf8(const wchar_t* text) {
   std::string out;
   if (text == nullptr) return out;
   for (const wchar_t* p = text; *p != 0; ++p) {
@@ -242,13 +242,7 @@ bool Configure(const wchar_t* const* keys, const wchar_t* const* values, std::si
                char* error, std::size_t errorSize) {
   log4cxx::helpers::Properties properties;
   for (std::size_t i = 0; i < count; ++i) {
-    // A log4cxx whose text is wide (as Windows builds often are) takes the
-    // pairs as they stand.
-#if LOG4CXX_LOGCHAR_IS_WCHAR
-    properties.put(keys[i], values[i]);
-#else
     properties.put(FromUtf8(ToUtf8(keys[i]).c_str()), FromUtf8(ToUtf8(values[i]).c_str()));
-#endif
   }
   try {
     const Utf8ThreadLocale utf8;

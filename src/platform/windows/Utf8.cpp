@@ -16,11 +16,11 @@ namespace {
 // inside a sequence.
 constexpr std::size_t kChunkUnits = INT_MAX / 4;
 
-int WideLength(const char* text, int size, wchar_t* out, int room) {
+int ConvertToWide(const char* text, int size, wchar_t* out, int room) {
   return ::MultiByteToWideChar(CP_UTF8, 0, text, size, out, room);
 }
 
-int Utf8Length(const wchar_t* text, int size, char* out, int room) {
+int ConvertToUtf8(const wchar_t* text, int size, char* out, int room) {
   return ::WideCharToMultiByte(CP_UTF8, 0, text, size, out, room, nullptr, nullptr);
 }
 
@@ -51,7 +51,7 @@ void Utf8ToWide(const char* text, std::size_t size, std::wstring& out) {
         return Utf8ChunkEnd(p, end, kChunkUnits);
       },
       [](const unsigned char* p, int n, wchar_t* o, int room) {
-        return WideLength(reinterpret_cast<const char*>(p), n, o, room);
+        return ConvertToWide(reinterpret_cast<const char*>(p), n, o, room);
       },
       out);
 }
@@ -60,7 +60,7 @@ void WideToUtf8(const wchar_t* text, std::size_t size, std::string& out) {
   ConvertWhole(
       text, text + LengthToNul(text, size),
       [](const wchar_t* p, const wchar_t* end) { return WideChunkEnd(p, end, kChunkUnits); },
-      Utf8Length, out);
+      ConvertToUtf8, out);
 }
 
 }  // namespace ReZididAzi::detail

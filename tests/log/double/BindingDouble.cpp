@@ -1,10 +1,11 @@
 // Test double of the binding DLL, for the Windows build: exports the
 // binding's table over a small stand-in for log4cxx. Loggers by name; the
-// root level from "log4j.rootLogger" (DEBUG until configured, as log4cxx),
-// a logger's own from "log4j.logger.<name>";
-// records appended as "category|LEVEL|message" lines to the file of the
-// last property whose key ends in ".File". A message "refuse me" and a
-// property "log4j.double.refuse" make it fail as log4cxx's exception would.
+// root level and appender names from "log4j.rootLogger" (DEBUG until
+// configured, as log4cxx), a logger's own level from "log4j.logger.<name>",
+// inherited along the dots; records appended as "category|LEVEL|message"
+// lines to the file of the last property whose key ends in ".File". A
+// message "refuse me" and a property "log4j.double.refuse" make it fail as
+// log4cxx's exception would.
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -26,8 +27,10 @@ struct DoubleLogger {
 std::mutex gMutex;
 std::map<std::string, DoubleLogger> gLoggers;
 int gThreshold = 10000;
-std::map<std::string, int> gLevels;
 std::string gFile;
+// Every "log4j.*" property as last put, for the loggers' levels and the
+// root's appenders.
+std::map<std::string, std::string> gProperties;
 
 void CopyText(const char* text, char* error, std::size_t errorSize) {
   if (error == nullptr || errorSize == 0) return;
@@ -39,6 +42,12 @@ const char* LevelName(int level) {
   if (level >= 30000) return "WARN";
   if (level >= 20000) return "INFO";
   return "DEBUG";
+}
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 int LevelOf(const std::string& name) {
@@ -66,15 +75,25 @@ log4cxx::Logger* GetLogger(const char* name) {
   return reinterpret_cast<log4cxx::Logger*>(&logger);
 }
 
-// The logger's own level, else the root's; under gMutex.
-int ThresholdOf(const log4cxx::Logger* logger) {
-  const auto own = gLevels.find(reinterpret_cast<const DoubleLogger*>(logger)->name);
-  return own != gLevels.end() ? own->second : gThreshold;
+// Under gMutex: the logger's own level, else its nearest dotted parent's,
+// else the root's.
+int EffectiveLevel(const std::string& name) {
+  for (std::string at = name; !at.empty();) {
+    const auto found = gProperties.find("log4j.logger." + at);
+    if (found != gProperties.end()) return LevelOf(Trimmed(found->second));
+    const std::size_t dot = at.rfind('.');
+    at = dot == std::string::npos ? std::string() : at.substr(0, dot);
+  }
+  return gThreshold;
+}
+
+const std::string& NameOf(const log4cxx::Logger* logger) {
+  return reinterpret_cast<const DoubleLogger*>(logger)->name;
 }
 
 bool IsEnabledFor(const log4cxx::Logger* logger, int level) {
   const std::lock_guard<std::mutex> hold(gMutex);
-  return level >= ThresholdOf(logger);
+  return level >= EffectiveLevel(NameOf(logger));
 }
 
 bool Log(const log4cxx::Logger* logger, int level, const char* message, char* error,
@@ -84,11 +103,10 @@ bool Log(const log4cxx::Logger* logger, int level, const char* message, char* er
     return false;
   }
   const std::lock_guard<std::mutex> hold(gMutex);
-  if (level < ThresholdOf(logger) || gFile.empty()) return true;
+  if (level < EffectiveLevel(NameOf(logger)) || gFile.empty()) return true;
   std::FILE* const file = std::fopen(gFile.c_str(), "ab");
   if (file == nullptr) return true;
-  const auto* const entry = reinterpret_cast<const DoubleLogger*>(logger);
-  std::fprintf(file, "%s|%s|%s\n", entry->name.c_str(), LevelName(level), message);
+  std::fprintf(file, "%s|%s|%s\n", NameOf(logger).c_str(), LevelName(level), message);
   std::fclose(file);
   return true;
 }
@@ -107,31 +125,38 @@ bool Configure(const wchar_t* const* keys, const wchar_t* const* values, std::si
       CopyText("the log4cxx double refused the configuration", error, errorSize);
       return false;
     }
-    const std::string level = value.substr(0, value.find(','));
-    if (key == "log4j.rootLogger") gThreshold = LevelOf(level);
-    const std::string loggerPrefix = "log4j.logger.";
-    if (key.compare(0, loggerPrefix.size(), loggerPrefix) == 0) {
-      gLevels[key.substr(loggerPrefix.size())] = LevelOf(level);
-    }
+    if (key == "log4j.rootLogger") gThreshold = LevelOf(Trimmed(value.substr(0, value.find(','))));
     if (EndsWith(key, ".File")) gFile = value;
+    gProperties[key] = value;
   }
   return true;
 }
 
-// The root level, and one file appender "F" when a file was configured.
+// The root's level, then each appender that "log4j.rootLogger" names.
 bool DescribeRoot(void* context, void (*onLevel)(void* context, const char* level),
                   void (*onAppender)(void* context, const char* name, const char* className,
                                      const char* file),
                   char* /*error*/, std::size_t /*errorSize*/) {
   const std::lock_guard<std::mutex> hold(gMutex);
   onLevel(context, LevelName(gThreshold));
-  if (!gFile.empty()) onAppender(context, "F", "FileAppender", gFile.c_str());
+  const std::string root = gProperties["log4j.rootLogger"];
+  for (std::size_t at = root.find(','); at != std::string::npos;) {
+    const std::size_t next = root.find(',', at + 1);
+    const std::string name = Trimmed(root.substr(at + 1, next - at - 1));
+    at = next;
+    if (name.empty()) continue;
+    const std::string prefix = "log4j.appender." + name;
+    const std::string className = gProperties[prefix];
+    const auto file = gProperties.find(prefix + ".File");
+    onAppender(context, name.c_str(), className.c_str(),
+               file == gProperties.end() ? nullptr : file->second.c_str());
+  }
   return true;
 }
 
-bool EffectiveLevel(const log4cxx::Logger* logger, char* out, std::size_t outSize) {
+bool EffectiveLevelName(const log4cxx::Logger* logger, char* out, std::size_t outSize) {
   const std::lock_guard<std::mutex> hold(gMutex);
-  CopyText(LevelName(ThresholdOf(logger)), out, outSize);
+  CopyText(LevelName(EffectiveLevel(NameOf(logger))), out, outSize);
   return true;
 }
 
@@ -152,7 +177,7 @@ const Log4cxxApi kApi = {
     &Configure,
     Anchor(),
     &DescribeRoot,
-    &EffectiveLevel,
+    &EffectiveLevelName,
 };
 
 }  // namespace
