@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # Builds and runs every suite: a plain build, an AddressSanitizer +
 # UndefinedBehaviorSanitizer build, the concurrency suites under
-# ThreadSanitizer, and a 64-bit Windows build (MinGW-w64) whose tests run
-# under Wine. Checks formatting. The plain build uses g++, the sanitizer
-# builds clang. Exits non-zero on any failure.
+# ThreadSanitizer, a 64-bit Windows build (MinGW-w64) whose tests run under
+# Wine, and each fuzz target for a few seconds. Checks formatting. The plain
+# build uses g++, the sanitizer and fuzz builds clang. Exits non-zero on any
+# failure.
 #
 #   ./test.sh                  everything
 #   ./test.sh plain asan tsan  only the named builds
 #   CTEST_ARGS="-R Mutex" ./test.sh plain   a subset of the tests
+#   (scripts/fuzz.sh runs the fuzz targets for as long as asked)
 set -uo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 rz_ensure_packages || exit 1
 
 builds=("$@")
-[ ${#builds[@]} -gt 0 ] || builds=(format plain asan tsan windows)
+[ ${#builds[@]} -gt 0 ] || builds=(format plain asan tsan windows fuzz)
 jobs=$(nproc)
 failed=()
 read -r -a ctest_args <<<"${CTEST_ARGS:-}"
@@ -84,7 +86,9 @@ for build in "${builds[@]}"; do
   tsan) run_build tsan 'concurrency|exports' -DREZIDIDAZI_SANITIZE=thread -DREZIDIDAZI_BENCH=OFF \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang || failed+=(tsan) ;;
   windows) run_windows_build || failed+=(windows) ;;
-  *) echo "unknown build: $build (format, plain, asan, tsan, windows)" >&2; exit 2 ;;
+  # The libFuzzer targets, REZIDIDAZI_FUZZ_SECONDS each from their seeds.
+  fuzz) run_build fuzz fuzz "${rz_fuzz_options[@]}" || failed+=(fuzz) ;;
+  *) echo "unknown build: $build (format, plain, asan, tsan, windows, fuzz)" >&2; exit 2 ;;
   esac
   times+=("$build $((SECONDS - started)) s")
 done

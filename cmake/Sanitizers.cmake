@@ -1,6 +1,18 @@
 # Sanitizer flags apply to the whole tree, library and tests alike.
+# REZIDIDAZI_FUZZ adds libFuzzer's coverage to an ASan + UBSan build.
 # REZIDIDAZI_SANITIZE_FLAGS: what a program built outside the tree against
 # this build's library must pass too.
+if(REZIDIDAZI_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "REZIDIDAZI_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  if(REZIDIDAZI_SANITIZE STREQUAL "")
+    set(REZIDIDAZI_SANITIZE address)
+  elseif(NOT REZIDIDAZI_SANITIZE STREQUAL "address")
+    message(FATAL_ERROR "REZIDIDAZI_FUZZ goes with REZIDIDAZI_SANITIZE=address")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 if(REZIDIDAZI_SANITIZE STREQUAL "address")
   set(REZIDIDAZI_SANITIZE_FLAGS "-fsanitize=address,undefined")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

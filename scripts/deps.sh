@@ -25,6 +25,13 @@ rz_ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The fuzz build: the library with ASan + UBSan and libFuzzer's coverage,
+# and the fuzz targets only.
+rz_fuzz_options=(
+  -DREZIDIDAZI_FUZZ=ON -DREZIDIDAZI_TESTS=OFF -DREZIDIDAZI_BENCH=OFF -DREZIDIDAZI_TOOLS=OFF
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+)
+
 # rz_configure DIR [cmake options...]: configures a build folder once; later
 # runs reuse it.
 rz_configure() {

@@ -1,0 +1,44 @@
+// UTF-8 to wide text: on every input the converter agrees with the
+// reference decoder, and well-formed text survives the way back unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzCheck.h"
+#include "ReferenceUtf8.h"
+#include "string/Utf8.h"
+
+namespace {
+
+using namespace ReZididAzi;
+
+// An odd first byte puts some 4090 ASCII bytes before the input, so that
+// the end of the converter's stack scratch area falls inside it.
+std::string Arrange(const std::uint8_t* data, std::size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (size > 0 && (data[0] & 1) != 0) bytes.insert(0, 4090 + data[0] % 13, 'a');
+  return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes = Arrange(data, size);
+  // The converter reads up to the first NUL.
+  const std::string text = bytes.substr(0, bytes.find('\0'));
+  const std::u32string decoded = fuzz::DecodeUtf8(text);
+
+  const std::wstring wide = detail::Utf8ToWide(bytes.data(), bytes.size());
+  fuzz::Check(wide == fuzz::ToWideUnits(decoded), "Utf8ToWide agrees with the reference decoder");
+
+  const std::string back = detail::WideToUtf8(wide.data(), wide.size());
+  fuzz::Check(back == fuzz::EncodeUtf8(decoded), "WideToUtf8 gives the reference encoding");
+  const bool wellFormed = fuzz::EncodeUtf8(decoded) == text;
+  if (wellFormed) fuzz::Check(back == text, "well-formed text survives the round trip");
+
+  // The form that keeps the old content on failure gives the same text.
+  std::wstring reused = L"old";
+  detail::Utf8ToWide(bytes.data(), bytes.size(), reused);
+  fuzz::Check(reused == wide, "Utf8ToWide into a used string");
+  return 0;
+}
