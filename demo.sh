@@ -110,13 +110,8 @@ show "$rztool" doctor
 step "the installed sample configuration: console and a file below \$(RZ_LOG_DIR)"
 show QV_LOG_CONFIG="$sample" RZ_LOG_DIR="$logs" "$rztool" doctor
 
-broken=$logs/broken.logcfg
-cat >"$broken" <<'CONFIG'
-log4j.rootLogger=INFO, console
-log4j.appender.console=org.apache.log4j.ConsolAppender
-log4j.appender.console.layout=org.apache.log4j.PatternLayout
-log4j.appender.console.layout.ConversionPattern=%-5p #%c %m%n
-CONFIG
+# Two of the mistakes doctor names, kept beside rztool for the demo and memcheck.
+broken=$PWD/tools/rztool/broken.logcfg
 step "a configuration with two mistakes: a misspelt appender class, and a # that cuts a pattern short"
 show cat "$broken"
 show QV_LOG_CONFIG="$broken" "$rztool" doctor

@@ -26,13 +26,7 @@ fi
 work=$(mktemp -d /tmp/rzmemcheck.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 sample=$here/src/log/sample.logcfg
-broken=$work/broken.logcfg
-cat >"$broken" <<'CONFIG'
-log4j.rootLogger=INFO, console
-log4j.appender.console=org.apache.log4j.ConsolAppender
-log4j.appender.console.layout=org.apache.log4j.PatternLayout
-log4j.appender.console.layout.ConversionPattern=%-5p #%c %m%n
-CONFIG
+broken=$here/tools/rztool/broken.logcfg
 
 commands=0
 failed=0

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Arguments.h"
@@ -26,7 +27,7 @@ constexpr Command kCommands[] = {
      rztool::RunEnv},
     {"os", "os [PID]", "version, WOW64, page size, CPUs, drivers; is PID running", 0, 1,
      rztool::RunOs},
-    {"doctor", "doctor", "why logging is on or off: log4cxx, configuration, system line", 0, 0,
+    {"doctor", "doctor", "why logging is on or off, and what the configuration gets wrong", 0, 0,
      rztool::RunDoctor},
     {"log", "log CATEGORY LEVEL MSG", "one record through a Logger (LEVEL: ERROR, WARN, INFO)", 3,
      3, rztool::RunLog},
@@ -54,14 +55,23 @@ const Command* FindCommand(const std::string& name) {
   return nullptr;
 }
 
+// One line of the command list; a usage wider than its column puts the
+// summary on a line of its own, in the column.
+void PrintUsageLine(std::FILE* to, const char* usage, const char* summary) {
+  constexpr int kColumn = 24;
+  if (std::strlen(usage) > kColumn) {
+    std::fprintf(to, "  %s\n  %-*s %s\n", usage, kColumn, "", summary);
+  } else {
+    std::fprintf(to, "  %-*s %s\n", kColumn, usage, summary);
+  }
+}
+
 void PrintUsage(std::FILE* to) {
   std::fprintf(to, "usage: rztool COMMAND [ARGS...]\n\ncommands:\n");
-  for (const Command& command : kCommands) {
-    std::fprintf(to, "  %-24s %s\n", command.usage, command.summary);
-  }
-  std::fprintf(to, "  %-24s %s\n", "help [COMMAND]", "this text, or one command's");
-  std::fprintf(to, "  %-24s %s\n", "--help", "this text");
-  std::fprintf(to, "  %-24s %s\n", "--version", "the library's version");
+  for (const Command& command : kCommands) PrintUsageLine(to, command.usage, command.summary);
+  PrintUsageLine(to, "help [COMMAND]", "this text, or one command's");
+  PrintUsageLine(to, "--help", "this text");
+  PrintUsageLine(to, "--version", "the library's version");
 }
 
 void PrintCommandUsage(std::FILE* to, const Command& command) {
