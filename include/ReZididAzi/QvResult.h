@@ -89,7 +89,9 @@ class REZIDIDAZI_API QvResult {
   QvResult(unsigned int code);  // NOLINT
   QvResult(unsigned int code, const QvString& description);
   QvResult(const QvResult& other);
-  // Stores DELETED_RESULT.
+  // Releases the description and stores DELETED_RESULT; as with Result, an
+  // optimising compiler may drop that store, so it tells nothing to a reader
+  // of a destroyed object.
   ~QvResult();
 
   QvResult& operator=(const QvResult& other);
