@@ -17,14 +17,13 @@
 #include <log4cxx/propertyconfigurator.h>
 #include <log4cxx/spi/loggerrepository.h>
 
-#include <locale.h>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 
 #include "log/Log4cxxApi.h"
+#include "platform/Utf8ThreadLocale.h"
 
 namespace {
 
@@ -165,34 +164,6 @@ bool Error(const log4cxx::Logger* logger, const char* message, char* error, std:
   }
 }
 
-// log4cxx turns file names into bytes through the thread's locale. While
-// it configures (and opens its files), the configuring thread alone reads
-// UTF-8, the library's text; the process's locale is left as it is.
-class Utf8ThreadLocale {
- public:
-  Utf8ThreadLocale() {
-    const locale_t current = duplocale(LC_GLOBAL_LOCALE);
-    if (current == locale_t{}) return;
-    mLocale = newlocale(LC_CTYPE_MASK, "C.UTF-8", current);
-    if (mLocale == locale_t{}) {
-      freelocale(current);
-      return;
-    }
-    mPrevious = uselocale(mLocale);
-  }
-  ~Utf8ThreadLocale() {
-    if (mLocale == locale_t{}) return;
-    uselocale(mPrevious);
-    freelocale(mLocale);
-  }
-  Utf8ThreadLocale(const Utf8ThreadLocale&) = delete;
-  Utf8ThreadLocale& operator=(const Utf8ThreadLocale&) = delete;
-
- private:
-  locale_t mLocale{};
-  locale_t mPrevious{};
-};
-
 // Standard output or standard error as a log4cxx byte stream.
 class StandardStream : public log4cxx::helpers::OutputStream {
  public:
@@ -245,7 +216,7 @@ bool Configure(const wchar_t* const* keys, const wchar_t* const* values, std::si
     properties.put(FromUtf8(ToUtf8(keys[i]).c_str()), FromUtf8(ToUtf8(values[i]).c_str()));
   }
   try {
-    const Utf8ThreadLocale utf8;
+    const ReZididAzi::platform::Utf8ThreadLocale utf8;
     log4cxx::PropertyConfigurator::configure(properties);
     HonourConsoleEncodings();
     return true;
