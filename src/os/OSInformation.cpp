@@ -1,9 +1,9 @@
 // The queries that read no platform service of their own.
 #include <ReZididAzi/OSInformation.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <string>
 
+#include "platform/Environment.h"
 #include "platform/VersionName.h"
 
 namespace ReZididAzi {
@@ -16,8 +16,9 @@ std::string OSInformation::GetWindowsVersion() {
 // Set only for a 32-bit process on 64-bit Windows; an exact match, so a
 // longer value does not count.
 bool OSInformation::IsRunninWOW64() {
-  const char* architecture = std::getenv("PROCESSOR_ARCHITEW6432");
-  return architecture != nullptr && std::strcmp(architecture, "AMD64") == 0;
+  std::string architecture;
+  return platform::ReadEnvironmentVariable("PROCESSOR_ARCHITEW6432", architecture) &&
+         architecture == "AMD64";
 }
 
 }  // namespace ReZididAzi
