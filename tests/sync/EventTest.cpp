@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +96,40 @@ TEST(Event, AutomaticResetLetsOneWaitSucceedPerSet) {
   EXPECT_TRUE(second.Done());
   EXPECT_TRUE(first.Returned().IsOK());
   EXPECT_TRUE(second.Returned().IsOK());
+}
+
+// Sets that follow each other before a woken waiter runs release one waiter
+// each: none is lost by finding the event still signalled from the last.
+TEST(Event, AutomaticResetSetsInARowReleaseAsManyWaiters) {
+  Event event(false);
+  std::vector<std::unique_ptr<Waiter>> waiters;
+  for (int i = 0; i < 4; ++i) {
+    waiters.push_back(std::make_unique<Waiter>([&] { return event.Wait_ms(kNoLimit); }));
+  }
+  rztest::LetOthersRun();
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(event.Set().IsOK());
+  for (const auto& waiter : waiters) {
+    EXPECT_TRUE(waiter->Done()) << "a Set was lost";
+    EXPECT_TRUE(waiter->Returned().IsOK());
+  }
+  EXPECT_EQ(event.Wait_ms(0).GetCode(), ReZididAzi::TIMEOUT) << "every Set found its waiter";
+}
+
+// A Reset right after a Set takes nothing back from the waiters it released.
+TEST(Event, ManualResetRightAfterSetStillReleasesTheWaiters) {
+  Event event(true);
+  std::vector<std::unique_ptr<Waiter>> waiters;
+  for (int i = 0; i < 4; ++i) {
+    waiters.push_back(std::make_unique<Waiter>([&] { return event.Wait_ms(60000); }));
+  }
+  rztest::LetOthersRun();
+  EXPECT_TRUE(event.Set().IsOK());
+  EXPECT_TRUE(event.Reset().IsOK());
+  for (const auto& waiter : waiters) {
+    EXPECT_TRUE(waiter->Done()) << "a waiter released by Set slept on";
+    EXPECT_TRUE(waiter->Returned().IsOK());
+  }
+  EXPECT_EQ(event.Wait_ms(0).GetCode(), ReZididAzi::TIMEOUT);
 }
 
 TEST(Event, ManualResetReleasesEveryWaiterUntilReset) {

@@ -16,7 +16,16 @@ struct EventData {
 
   platform::MonotonicCondition condition;
   const bool manualReset;
-  bool signalled = false;  // guarded by condition's mutex
+  // Guarded by condition's mutex. A Set that finds waiters releases them
+  // at once, as the platform's events do: an automatic event hands one
+  // waiter a release of its own (so two Sets before the first waiter runs
+  // release two), a manual one moves the generation on (so a Reset right
+  // after a Set takes nothing back from the waiters it released). Only a
+  // Set that finds no waiter to release leaves the event signalled.
+  bool signalled = false;
+  unsigned long waiting = 0;     // automatic: threads inside a wait
+  unsigned long releases = 0;    // automatic: handed out, not yet taken
+  unsigned long generation = 0;  // manual: Sets so far
 };
 
 namespace platform {
@@ -25,33 +34,55 @@ namespace {
 // How a missing object answers: what a pthread call on it would.
 constexpr unsigned int kMissingObjectError = EINVAL;
 
-WaitAnswer Signalled() {
-  return kAcquiredAnswer;
-}
-
 WaitAnswer Missing() {
   return WaitAnswer{WaitOutcome::kFailed, -1, kMissingObjectError};
 }
 
-// With the mutex held: waits until signalled or the time is up.
-WaitAnswer AwaitSignal(EventData& event, unsigned int timeoutMs) {
+WaitAnswer Failed(int error) {
+  return WaitAnswer{WaitOutcome::kFailed, -1, static_cast<unsigned int>(error)};
+}
+
+// With the mutex held: sleeps until `released` holds or the time is up.
+template <typename Released>
+WaitAnswer AwaitRelease(EventData& event, unsigned int timeoutMs, Released released) {
   if (timeoutMs == kWaitWithoutLimit) {
-    while (!event.signalled) {
-      if (const int error = event.condition.Wait(); error != 0) {
-        return WaitAnswer{WaitOutcome::kFailed, -1, static_cast<unsigned int>(error)};
-      }
+    while (!released()) {
+      if (const int error = event.condition.Wait(); error != 0) return Failed(error);
     }
-    return Signalled();
+    return kAcquiredAnswer;
   }
-  if (event.signalled) return Signalled();
+  if (released()) return kAcquiredAnswer;
   if (timeoutMs == 0) return kTimedOutAnswer;
   const timespec deadline = MonotonicDeadline(timeoutMs);
-  while (!event.signalled) {
+  while (!released()) {
     const int error = event.condition.WaitUntil(deadline);
-    if (error == ETIMEDOUT) return event.signalled ? Signalled() : kTimedOutAnswer;
-    if (error != 0) return WaitAnswer{WaitOutcome::kFailed, -1, static_cast<unsigned int>(error)};
+    if (error == ETIMEDOUT) return released() ? kAcquiredAnswer : kTimedOutAnswer;
+    if (error != 0) return Failed(error);
   }
-  return Signalled();
+  return kAcquiredAnswer;
+}
+
+WaitAnswer WaitManual(EventData& event, unsigned int timeoutMs) {
+  const unsigned long start = event.generation;
+  return AwaitRelease(event, timeoutMs,
+                      [&] { return event.signalled || event.generation != start; });
+}
+
+// Takes the signal or a release handed out to the waiters. A waiter that
+// gives up while a release is pending takes it, so none is left unclaimed.
+WaitAnswer WaitAutomatic(EventData& event, unsigned int timeoutMs) {
+  if (event.signalled) {
+    event.signalled = false;
+    return kAcquiredAnswer;
+  }
+  ++event.waiting;
+  const WaitAnswer answer = AwaitRelease(event, timeoutMs, [&] { return event.releases != 0; });
+  --event.waiting;
+  if (event.releases != 0 && answer.outcome != WaitOutcome::kFailed) {
+    --event.releases;
+    return kAcquiredAnswer;
+  }
+  return answer;
 }
 
 }  // namespace
@@ -72,13 +103,15 @@ void DestroyEventObject(EventData* event) {
 bool SetEventObject(EventData* event) {
   if (event == nullptr) return false;
   const ConditionHold hold(event->condition);
-  event->signalled = true;
-  // A manual event releases every waiter; an automatic one the one that
-  // will consume it.
   if (event->manualReset) {
+    event->signalled = true;
+    ++event->generation;
     event->condition.Broadcast();
-  } else {
+  } else if (event->waiting > event->releases) {
+    ++event->releases;
     event->condition.Signal();
+  } else {
+    event->signalled = true;
   }
   return true;
 }
@@ -93,9 +126,7 @@ bool ResetEventObject(EventData* event) {
 WaitAnswer WaitEventObject(EventData* event, unsigned int timeoutMs) {
   if (event == nullptr) return Missing();
   const ConditionHold hold(event->condition);
-  const WaitAnswer answer = AwaitSignal(*event, timeoutMs);
-  if (answer.outcome == WaitOutcome::kAcquired && !event->manualReset) event->signalled = false;
-  return answer;
+  return event->manualReset ? WaitManual(*event, timeoutMs) : WaitAutomatic(*event, timeoutMs);
 }
 
 }  // namespace platform
