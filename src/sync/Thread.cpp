@@ -53,12 +53,14 @@ Thread::~Thread() {
 Result Thread::StartThread() {
   constexpr const char* kFunction = "ReZididAzi::Thread::StartThread";
   detail::ThreadInfo(logger, RZ_HERE(kFunction), "Start Thread");
-  mData->stopping = false;
   if (mData->threadHandle != nullptr) {
-    // A body that still runs is waited for, not asked to stop.
+    // A body that still runs is waited for, not asked to stop; a stop asked
+    // for before this start still reaches it, since the flag is cleared
+    // only once it has ended.
     platform::WaitWorker(mData->threadHandle.get(), platform::kWaitWithoutLimit);
     mData->threadHandle.reset();
   }
+  mData->stopping = false;
   if (mData->startedEvent == nullptr) mData->startedEvent.reset(new (std::nothrow) Event(false));
   unsigned int error = 0;
   platform::WorkerPtr worker = platform::StartWorker(WorkerEntry, this, error);

@@ -141,6 +141,36 @@ TEST(Thread, StartWhileABodyRunsWaitsForItsEnd) {
   EXPECT_EQ(thread.GetExitCode().GetCode(), ReZididAzi::TIMEOUT);
 }
 
+// A stop asked for just before a new start still reaches the body that
+// runs: the start waits for that body, which ends as asked.
+TEST(Thread, StartRightAfterStopLetsTheStoppedBodyEnd) {
+  std::atomic<int> runs{0};
+  Signal letFirstLook;
+  ThreadBody thread("stopstart", kNormal, false, [&](ThreadBody& self) {
+    if (++runs == 1) letFirstLook.Wait();
+    return rztest::RunUntilStopped(self);
+  });
+  ASSERT_TRUE(thread.StartThread().IsOK());
+  ASSERT_TRUE(thread.StopThread().IsOK());
+  Signal secondStarted;
+  Result second;
+  std::thread controller([&] {
+    second = thread.StartThread();
+    secondStarted.Set();
+  });
+  rztest::LetOthersRun();
+  letFirstLook.Set();
+  const bool started = secondStarted.Wait();
+  EXPECT_TRUE(started) << "the start erased the stop its body had not yet seen";
+  if (!started) thread.StopThread();  // frees the stuck start, so the test can end
+  EXPECT_TRUE(secondStarted.Wait());
+  controller.join();
+  EXPECT_TRUE(second.IsOK());
+  ASSERT_TRUE(thread.StopThread().IsOK());
+  EXPECT_TRUE(thread.WaitUntilSignaled().IsOK());
+  EXPECT_EQ(runs.load(), 2) << "the second start ran its body";
+}
+
 TEST(Thread, RunsAgainAfterItsBodyReturned) {
   std::atomic<int> runs{0};
   ThreadBody thread("again", kNormal, false, [&](ThreadBody&) {
