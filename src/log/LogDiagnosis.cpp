@@ -25,10 +25,15 @@ std::string FolderOf(const std::string& file) {
   return folder.empty() ? "." : folder.u8string();
 }
 
-// Reads a file for its findings alone; true when it could be read.
+// Reads a file for its findings alone; true when it could be read. `error`
+// gets the reason only when it could not: the reader's notice of a file that
+// changed while it was read is no failure.
 bool Examine(const std::string& path, LogStatus& status, std::string& error) {
   PropertySet ignored;
-  return ReadConfigurationFile(path, ignored, status.findings, error);
+  std::string said;
+  if (ReadConfigurationFile(path, ignored, status.findings, said)) return true;
+  error = said;
+  return false;
 }
 
 void NoteUnreadable(const std::string& path, const std::string& error, LogStatus& status) {

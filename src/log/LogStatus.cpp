@@ -25,17 +25,21 @@ struct detail::LoggerFlags {
 
 LogStatus GetLogStatus() {
   LogStatus snapshot;
-  const detail::LoggerLock hold;
-  if (!hold.IsLocked()) return snapshot;
+  bool importsLoaded = false;
+  {
+    const detail::LoggerLock hold;
+    if (!hold.IsLocked()) return snapshot;
+    snapshot = detail::State().status;
+    importsLoaded = detail::LoggerFlags::ImportsLoaded();
+    snapshot.loggingOn = detail::LoggerFlags::Configured();
+    snapshot.loggingDisabled = detail::LoggerFlags::Disabled();
+    snapshot.boundLoggers = Logger::sLoggerCount;
+  }
   // Without log4cxx the start never reached the configuration; the rows
-  // still show what it would use.
-  if (!detail::LoggerFlags::ImportsLoaded())
-    detail::ExamineUnappliedConfiguration(detail::State().status);
-  snapshot = detail::State().status;
+  // still show what it would use. The files are read on the copy, with no
+  // lock held, so that no Logger waits for them.
+  if (!importsLoaded) detail::ExamineUnappliedConfiguration(snapshot);
   if (snapshot.libraryFolder.empty()) snapshot.libraryFolder = detail::LibraryFolder();
-  snapshot.loggingOn = detail::LoggerFlags::Configured();
-  snapshot.loggingDisabled = detail::LoggerFlags::Disabled();
-  snapshot.boundLoggers = Logger::sLoggerCount;
   return snapshot;
 }
 

@@ -136,8 +136,7 @@ bool ParseLevel(const std::string& text, ReZididAzi::PriorityLevel& level) {
 
 // 0 only when logging is on, the root logger has an appender and nothing
 // was found; 1 otherwise.
-int RunDoctor(const Args& args) {
-  if (!args.empty()) return kUsageError;
+int RunDoctor(const Args&) {
   // The first logger of the process runs the start sequence.
   const ReZididAzi::Logger probe("rztool", ReZididAzi::CONFIG_FROM_FILE);
   const ReZididAzi::LogStatus status = ReZididAzi::GetLogStatus();

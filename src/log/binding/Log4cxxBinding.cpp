@@ -155,13 +155,7 @@ bool Log(const log4cxx::Logger* logger, int level, const char* message, char* er
 }
 
 bool Error(const log4cxx::Logger* logger, const char* message, char* error, std::size_t errorSize) {
-  try {
-    LogText(logger, log4cxx::Level::getError(), message);
-    return true;
-  } catch (const log4cxx::helpers::Exception& exception) {
-    CopyError(exception, error, errorSize);
-    return false;
-  }
+  return Log(logger, log4cxx::Level::ERROR_INT, message, error, errorSize);
 }
 
 // Standard output or standard error as a log4cxx byte stream.

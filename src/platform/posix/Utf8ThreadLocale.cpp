@@ -8,7 +8,7 @@ namespace ReZididAzi {
 namespace platform {
 
 Utf8ThreadLocale::Utf8ThreadLocale() {
-  const locale_t current = duplocale(LC_GLOBAL_LOCALE);
+  const locale_t current = duplocale(uselocale(locale_t{}));
   if (current == locale_t{}) return;
   // newlocale takes over `current` on success only.
   const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", current);
