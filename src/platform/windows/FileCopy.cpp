@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+#include "platform/FileSystem.h"
+
 namespace ReZididAzi::platform {
 
 struct OpenFile {
@@ -48,10 +50,7 @@ FilePtr OpenStream(const char* path, std::ios::openmode mode) {
 }  // namespace
 
 FilePtr OpenToRead(const char* path) {
-  const DWORD attributes = ::GetFileAttributesA(path);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return nullptr;
-  }
+  if (IsDirectory(path)) return nullptr;
   return OpenStream(path, std::ios::in);
 }
 

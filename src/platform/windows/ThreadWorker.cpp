@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <new>
 #include <string>
 
 #include "platform/windows/WaitResult.h"
+#include "string/Utf8.h"
 
 namespace ReZididAzi::platform {
 
@@ -84,10 +86,7 @@ void DescribeThread(const char* name) {
   const auto describe = reinterpret_cast<Describe>(
       reinterpret_cast<void*>(GetProcAddress(kernelBase, "SetThreadDescription")));
   if (describe == nullptr) return;
-  const int units = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
-  if (units <= 0) return;
-  std::wstring wide(static_cast<size_t>(units), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, name, -1, wide.data(), units);
+  const std::wstring wide = detail::Utf8ToWide(name, std::strlen(name));
   describe(GetCurrentThread(), wide.c_str());
 }
 
