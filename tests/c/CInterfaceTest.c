@@ -646,7 +646,7 @@ static void CheckEvent(void) {
 
 typedef struct {
   rz_event* started;
-  Counter rounds;
+  Counter ended; /* bodies that returned because a stop was asked */
   unsigned int bodyThreadId;
   rz_result freed, started_again, waited;
 } Worker;
@@ -660,10 +660,8 @@ static rz_result RZ_CALL RunUntilStopped(rz_thread* thread, void* context) {
   worker->started_again = rz_thread_start(thread);
   worker->waited = rz_thread_wait(thread, RZ_INFINITE);
   rz_event_set(worker->started);
-  while (!rz_thread_is_stopping(thread)) {
-    CounterAdd(&worker->rounds);
-    rz_thread_sleep(1);
-  }
+  while (!rz_thread_is_stopping(thread)) rz_thread_sleep(1);
+  CounterAdd(&worker->ended);
   return RZ_TIMEOUT;
 }
 
@@ -673,7 +671,7 @@ static void CheckThread(void) {
   unsigned int priority = 99;
   long long before;
   memset(&worker, 0, sizeof worker);
-  CounterOpen(&worker.rounds);
+  CounterOpen(&worker.ended);
   CHECK_CODE(rz_event_create(0, &worker.started), RZ_OK);
 
   CHECK_CODE(rz_thread_create("C\xc3", 3, 1, RunUntilStopped, &worker, &thread),
@@ -713,13 +711,14 @@ static void CheckThread(void) {
   CHECK_CODE(rz_thread_wait(thread, RZ_INFINITE), RZ_OK);
   CHECK(!rz_thread_is_running(thread) && !rz_thread_is_stopping(thread));
   CHECK_CODE(rz_thread_exit_code(thread), RZ_TIMEOUT);
+  CHECK(CounterRead(&worker.ended) == 1);
   CHECK_CODE(rz_thread_stop(thread), RZ_THREAD_ERROR);
 
   /* A second run; freeing it asks the body to stop and waits for its end. */
   CHECK_CODE(rz_thread_start(thread), RZ_OK);
   CHECK_CODE(AwaitEvent(worker.started), RZ_OK);
   CHECK_CODE(rz_thread_free(thread), RZ_OK);
-  CHECK(CounterRead(&worker.rounds) > 0);
+  CHECK(CounterRead(&worker.ended) == 2);
 
   /* The clocks move on. */
   before = rz_tick_count_micro();
@@ -729,7 +728,7 @@ static void CheckThread(void) {
   CHECK(rz_tick_count() > 0);
 
   CHECK_CODE(rz_event_free(worker.started), RZ_OK);
-  CounterClose(&worker.rounds);
+  CounterClose(&worker.ended);
 }
 
 /* ---- Timer ---- */
