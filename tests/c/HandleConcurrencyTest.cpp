@@ -13,13 +13,13 @@ namespace {
 
 constexpr int kThreads = 8;
 
-// Threads that wait and release while another frees the mutex: every call
+// Threads that set and wait while another frees the event: every call
 // answers with a code, the last ones BAD_ADDRESS, and none touches a
-// destroyed Mutex (which AddressSanitizer would report).
+// destroyed Event (which AddressSanitizer would report).
 TEST(CHandleConcurrency, FreeWhileOtherThreadsUseTheHandle) {
   for (int round = 0; round < 20; ++round) {
-    rz_mutex* mutex = nullptr;
-    ASSERT_EQ(rz_mutex_create(nullptr, nullptr, &mutex), RZ_OK);
+    rz_event* event = nullptr;
+    ASSERT_EQ(rz_event_create(0, &event), RZ_OK);
     std::atomic<int> running{0};
     std::vector<std::set<rz_result>> seen(kThreads);
     std::vector<std::thread> users;
@@ -27,15 +27,15 @@ TEST(CHandleConcurrency, FreeWhileOtherThreadsUseTheHandle) {
       users.emplace_back([&, t] {
         ++running;
         for (;;) {
-          const rz_result waited = rz_mutex_wait(mutex, 0);
-          seen[t].insert(waited);
-          if (waited == RZ_BAD_ADDRESS) return;
-          if (waited == RZ_OK) seen[t].insert(rz_mutex_release(mutex));
+          const rz_result set = rz_event_set(event);
+          seen[t].insert(set);
+          if (set == RZ_BAD_ADDRESS) return;
+          seen[t].insert(rz_event_wait(event, 0));
         }
       });
     }
     while (running < kThreads) std::this_thread::yield();
-    EXPECT_EQ(rz_mutex_free(mutex), RZ_OK);
+    EXPECT_EQ(rz_event_free(event), RZ_OK);
     for (std::thread& user : users) user.join();
     for (const std::set<rz_result>& codes : seen) {
       EXPECT_TRUE(codes.count(RZ_BAD_ADDRESS));
