@@ -32,6 +32,12 @@ static void CheckCode(const char* file, int line, const char* what, rz_result go
 
 #define CHECK_CODE(call, expected) CheckCode(__FILE__, __LINE__, #call, (call), (expected))
 
+#ifdef _WIN32
+static const char kSeparator[] = "\\";
+#else
+static const char kSeparator[] = "/";
+#endif
+
 static int Contains(const char* text, const char* part) {
   return text != NULL && strstr(text, part) != NULL;
 }
@@ -915,6 +921,197 @@ static void CheckOs(void) {
   CHECK(!rz_process_is_running(0x7FFFFFFFFFFFll));
 }
 
+/* ---- Files and paths ---- */
+
+/* (Their larger buffers are static: a frame above a page would need the
+ * MSVC runtime's stack probe.) */
+
+/* A folder of this run below the temporary folder (the test's own working
+ * folder on Linux, where TMPDIR names it), with a trailing separator. */
+static void RunFolder(const char* name, char* folder, size_t size) {
+  char temp[512];
+  int created = 0;
+  CHECK_CODE(rz_temp_dir(temp, sizeof temp, NULL), RZ_OK);
+  CHECK(strlen(temp) + strlen(name) + 32 < size);
+  /* Process ids come again (Wine's soon): the clock makes the name new. */
+  sprintf(folder, "%src-%d-%u-%s", temp, (int)rz_process_current_id(),
+          (unsigned int)rz_tick_count_micro(), name);
+  CHECK_CODE(rz_dir_create(folder, &created), RZ_OK);
+  CHECK(created == 1);
+  strcat(folder, kSeparator);
+}
+
+static void WriteFile(const char* path, const char* text) {
+  FILE* file = fopen(path, "wb");
+  CHECK(file != NULL);
+  if (file == NULL) return;
+  fputs(text, file);
+  fclose(file);
+}
+
+static int ReadFileIs(const char* path, const char* text) {
+  char line[256];
+  int same;
+  FILE* file = fopen(path, "rb");
+  if (file == NULL) return 0;
+  same = fgets(line, sizeof line, file) != NULL && strcmp(line, text) == 0;
+  fclose(file);
+  return same;
+}
+
+/* The names a listing gives, each between '|', in the order they came;
+ * empty when it gives none. */
+static void List(const char* directory, const char* extension, char* names, size_t size) {
+  rz_dir_enumerator* enumerator = NULL;
+  char name[256];
+  rz_result code;
+  strcpy(names, "|");
+  CHECK_CODE(rz_dir_enumerator_create(&enumerator), RZ_OK);
+  CHECK_CODE(rz_dir_enumerator_open(enumerator, directory, extension), RZ_OK);
+  while ((code = rz_dir_enumerator_next(enumerator, name, sizeof name, NULL)) == RZ_OK) {
+    CHECK(strlen(names) + strlen(name) + 2 < size);
+    if (strlen(names) + strlen(name) + 2 < size) {
+      strcat(names, name);
+      strcat(names, "|");
+    }
+  }
+  CHECK_CODE(code, RZ_NO_MORE_ENTRY);
+  CHECK_CODE(rz_dir_enumerator_free(enumerator), RZ_OK);
+  if (strcmp(names, "|") == 0) names[0] = '\0';
+}
+
+/* Whether such a list holds a name. */
+static int Listed(const char* names, const char* name) {
+  const size_t length = strlen(name);
+  const char* at = names;
+  while ((at = strstr(at, name)) != NULL) {
+    if (at > names && at[-1] == '|' && at[length] == '|') return 1;
+    ++at;
+  }
+  return 0;
+}
+
+static void CheckFile(void) {
+  static char folder[600];
+  static char source[700];
+  static char copy[700];
+  static char names[2048];
+  char name[64];
+  char date[32];
+  static char path[1024];
+  size_t needed = 0;
+  int created = -1;
+  rz_dir_enumerator* enumerator = NULL;
+
+  RunFolder("file", folder, sizeof folder);
+  CHECK_CODE(rz_dir_exists(folder), RZ_OK);
+  sprintf(source, "%sa.txt", folder);
+  sprintf(copy, "%scopy.txt", folder);
+  WriteFile(source, "the content\n");
+  CHECK_CODE(rz_dir_exists(source), RZ_NOT_FOUND);
+  CHECK_CODE(rz_file_copy(source, copy), RZ_OK);
+  CHECK(ReadFileIs(copy, "the content\n"));
+  CHECK_CODE(rz_file_copy(copy, copy), RZ_FILE_ERROR);
+  CHECK(ReadFileIs(copy, "the content\n"));
+  sprintf(path, "%smissing.txt", folder);
+  CHECK_CODE(rz_file_copy(path, copy), RZ_CANNOT_OPEN_FILE);
+  CHECK_CODE(rz_file_copy(NULL, copy), RZ_INVALID_ARGUMENT);
+  CHECK_CODE(rz_dir_create(folder, &created), RZ_OK);
+  CHECK(created == 0);
+  CHECK_CODE(rz_dir_create(folder, NULL), RZ_INVALID_ARGUMENT);
+  CHECK_CODE(rz_dir_exists(NULL), RZ_INVALID_ARGUMENT);
+
+  /* Listings, all entries and by extension. */
+  List(folder, NULL, names, sizeof names);
+  CHECK(Listed(names, ".") && Listed(names, "..") && Listed(names, "a.txt"));
+  CHECK(Listed(names, "copy.txt"));
+  List(folder, "txt", names, sizeof names);
+  CHECK(Listed(names, "a.txt") && Listed(names, "copy.txt") && !Listed(names, ".."));
+  List(folder, "bin", names, sizeof names);
+  CHECK(names[0] == '\0');
+
+  /* A name that does not fit stays the next one. */
+  CHECK_CODE(rz_dir_enumerator_create(&enumerator), RZ_OK);
+  CHECK_CODE(rz_dir_enumerator_close(enumerator), RZ_NOT_INITIALIZED);
+  CHECK_CODE(rz_dir_enumerator_open(enumerator, folder, "txt"), RZ_OK);
+  CHECK_CODE(rz_dir_enumerator_next(enumerator, NULL, 0, &needed), RZ_BUFFER_TOO_SMALL);
+  CHECK(needed == strlen("a.txt") + 1 || needed == strlen("copy.txt") + 1);
+  CHECK_CODE(rz_dir_enumerator_next(enumerator, name, needed, NULL), RZ_OK);
+  CHECK(strlen(name) + 1 == needed);
+  CHECK_CODE(rz_dir_enumerator_next(enumerator, name, sizeof name, NULL), RZ_OK);
+  strcpy(date, "unchanged");
+  CHECK_CODE(rz_dir_enumerator_next(enumerator, date, sizeof date, NULL), RZ_NO_MORE_ENTRY);
+  CHECK(strcmp(date, "unchanged") == 0);
+  CHECK_CODE(rz_dir_enumerator_close(enumerator), RZ_OK);
+  CHECK_CODE(rz_dir_enumerator_close(enumerator), RZ_NOT_INITIALIZED);
+  sprintf(path, "%snowhere", folder);
+  CHECK_CODE(rz_dir_enumerator_open(enumerator, path, NULL), RZ_NOT_FOUND);
+  CHECK_CODE(rz_dir_enumerator_next(enumerator, name, sizeof name, NULL), RZ_NO_MORE_ENTRY);
+  CHECK_CODE(rz_dir_enumerator_open(enumerator, NULL, NULL), RZ_INVALID_ARGUMENT);
+  CHECK_CODE(rz_dir_enumerator_free(enumerator), RZ_OK);
+
+  /* GUIDs, the date, known folders, the documents folder. */
+  CHECK(rz_guid_is_valid("0123abcd-4567-89AB-cdef-0123456789ab"));
+  CHECK(!rz_guid_is_valid("{0123abcd-4567-89AB-cdef-0123456789ab}"));
+  CHECK(!rz_guid_is_valid("0123abcd-4567-89AB-cdef-0123456789ag"));
+  CHECK(!rz_guid_is_valid(NULL));
+  CHECK_CODE(rz_date_time(date, sizeof date, &needed), RZ_OK);
+  CHECK(needed == 25 && strlen(date) == 24 && date[3] == ' ' && date[13] == ':');
+  CHECK_CODE(rz_date_time(date, 24, &needed), RZ_BUFFER_TOO_SMALL);
+  CHECK(date[0] == '\0' && needed == 25);
+
+  sprintf(name, "rz-c-%d", (int)rz_process_current_id());
+  CHECK_CODE(rz_path_get(RZ_FOLDER_APPDATA, name, "app.txt", NULL, 0, &needed),
+             RZ_BUFFER_TOO_SMALL);
+  CHECK(needed > strlen(name) + strlen("app.txt") + 2 && needed < sizeof path);
+  CHECK_CODE(rz_path_get(RZ_FOLDER_APPDATA, name, "app.txt", path, sizeof path, NULL), RZ_OK);
+  CHECK(strlen(path) + 1 == needed);
+  CHECK(Contains(path, name));
+  {
+    /* The subfolder was made: the path without its file name is a folder. */
+    char* end = strstr(path, "app.txt");
+    CHECK(end != NULL && end > path);
+    if (end != NULL) end[-1] = '\0';
+    CHECK_CODE(rz_dir_exists(path), RZ_OK);
+  }
+  CHECK_CODE(rz_path_get(-12345, NULL, "alone.txt", path, sizeof path, NULL), RZ_OK);
+  CHECK(strcmp(path, "alone.txt") == 0);
+  CHECK_CODE(rz_user_home_dir(path, sizeof path, &needed), RZ_OK);
+  CHECK(needed == strlen(path) + 1);
+  CHECK_CODE(rz_temp_dir(NULL, 2, NULL), RZ_INVALID_ARGUMENT);
+}
+
+/* Names outside ASCII reach the file system as they are given. */
+static void CheckFileNames(void) {
+  static const char kName[] = "na\xc3\xafve \xe6\x97\xa5\xe6\x9c\xac.txt"; /* "naïve 日本.txt" */
+  static char folder[600];
+  static char path[800];
+  static char copy[800];
+  static char names[2048];
+  int created = 0;
+
+  RunFolder("Z\xc3\xbcrich", folder, sizeof folder); /* "Zürich" */
+  CHECK_CODE(rz_dir_exists(folder), RZ_OK);
+  sprintf(path, "%s%s", folder, kName);
+  sprintf(copy, "%sback.txt", folder);
+  WriteFile(copy, "bytes\n");
+  CHECK_CODE(rz_file_copy(copy, path), RZ_OK);
+  List(folder, "txt", names, sizeof names);
+  CHECK(Listed(names, kName));
+  CHECK_CODE(rz_file_copy(path, copy), RZ_OK);
+  CHECK(ReadFileIs(copy, "bytes\n"));
+
+  /* A name that is not UTF-8: bytes on Linux, refused where names are text. */
+  sprintf(path, "%sbad\xff", folder);
+#ifdef _WIN32
+  CHECK_CODE(rz_dir_create(path, &created), RZ_UNSUPPORTED_CONVERSION);
+#else
+  CHECK_CODE(rz_dir_create(path, &created), RZ_OK);
+  CHECK(created == 1);
+  CHECK_CODE(rz_dir_exists(path), RZ_OK);
+#endif
+}
+
 /* ---- Blowfish's handle functions ---- */
 
 static void CheckBlowfish(void) {
@@ -941,7 +1138,7 @@ int main(int argc, char** argv) {
       {"result", CheckResult},     {"handles", CheckHandles}, {"mutex", CheckMutex},
       {"event", CheckEvent},       {"thread", CheckThread},   {"timer", CheckTimer},
       {"md5", CheckMd5},           {"lfsr", CheckLfsr},       {"os", CheckOs},
-      {"blowfish", CheckBlowfish},
+      {"blowfish", CheckBlowfish}, {"file", CheckFile},       {"file-names", CheckFileNames},
   };
   size_t i;
   if (argc != 2) {

@@ -8,6 +8,7 @@
 #include <ReZididAzi/c/Base.h>
 #include <ReZididAzi/c/Blowfish.h>
 #include <ReZididAzi/c/Event.h>
+#include <ReZididAzi/c/FileTool.h>
 #include <ReZididAzi/c/LFSR.h>
 #include <ReZididAzi/c/LogSink.h>
 #include <ReZididAzi/c/LogStatus.h>

@@ -10,6 +10,7 @@ __declspec(dllimport) int __cdecl sprintf(char* buffer, const char* format, ...)
 __declspec(dllimport) int __cdecl puts(const char* text);
 __declspec(dllimport) FILE* __cdecl fopen(const char* path, const char* mode);
 __declspec(dllimport) char* __cdecl fgets(char* text, int size, FILE* file);
+__declspec(dllimport) int __cdecl fputs(const char* text, FILE* file);
 __declspec(dllimport) int __cdecl fclose(FILE* file);
 
 #endif

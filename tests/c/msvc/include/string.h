@@ -12,5 +12,6 @@ __declspec(dllimport) int __cdecl strcmp(const char* left, const char* right);
 __declspec(dllimport) int __cdecl strncmp(const char* left, const char* right, size_t size);
 __declspec(dllimport) char* __cdecl strstr(const char* text, const char* part);
 __declspec(dllimport) char* __cdecl strcat(char* target, const char* source);
+__declspec(dllimport) char* __cdecl strcpy(char* target, const char* source);
 
 #endif
