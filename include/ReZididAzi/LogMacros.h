@@ -97,16 +97,17 @@ struct FunctionName {
 }  // namespace detail
 }  // namespace ReZididAzi
 
+// The compiler's text of the current function's signature.
 #if defined(_MSC_VER) && !defined(__clang__)
 #define REZIDIDAZI_FUNCTION_SIGNATURE __FUNCSIG__
 #else
 #define REZIDIDAZI_FUNCTION_SIGNATURE __PRETTY_FUNCTION__
 #endif
 
-/// Logs one record at `level` on `logger` when IsPriorityEnabled(level) is
-/// true, with the call site's file, line and qualified function name; the
-/// format's arguments are not evaluated otherwise. A record below the level
-/// reaches neither log4cxx nor the sinks.
+// Logs one record at `level` on `logger` when IsPriorityEnabled(level) is
+// true, with the call site's file, line and qualified function name; the
+// format's arguments are not evaluated otherwise. A record below the level
+// reaches neither log4cxx nor the sinks.
 #define RZ_LOG(logger, level, ...)                                                               \
   do {                                                                                           \
     const ::ReZididAzi::Logger& rzLogger_ = (logger);                                            \
@@ -117,17 +118,17 @@ struct FunctionName {
     }                                                                                            \
   } while (false)
 
-/// RZ_LOG at ERROR: `RZ_LOG_ERROR(logger, "format", args...)`.
+// RZ_LOG at ERROR: `RZ_LOG_ERROR(logger, "format", args...)`.
 #define RZ_LOG_ERROR(logger, ...) RZ_LOG(logger, ::ReZididAzi::PRIORITY_ERROR, __VA_ARGS__)
-/// RZ_LOG at WARN.
+// RZ_LOG at WARN.
 #define RZ_LOG_WARN(logger, ...) RZ_LOG(logger, ::ReZididAzi::PRIORITY_WARN, __VA_ARGS__)
-/// RZ_LOG at INFO.
+// RZ_LOG at INFO.
 #define RZ_LOG_INFO(logger, ...) RZ_LOG(logger, ::ReZididAzi::PRIORITY_INFO, __VA_ARGS__)
 
-/// Logger::LogResult from the call site: logs the message at ERROR (the
-/// sinks receive it also when logging is off) and is the Result with `code`
-/// and the message as its description.
-/// `return RZ_LOG_RESULT(logger, ReZididAzi::TIMEOUT, "after %u ms", ms);`
+// Logger::LogResult from the call site: logs the message at ERROR (the
+// sinks receive it also when logging is off) and is the Result with `code`
+// and the message as its description.
+// `return RZ_LOG_RESULT(logger, ReZididAzi::TIMEOUT, "after %u ms", ms);`
 #define RZ_LOG_RESULT(logger, code, ...)                                                        \
   (logger).LogResult((code), __FILE__, __LINE__,                                                \
                      ::ReZididAzi::detail::FunctionName<sizeof(REZIDIDAZI_FUNCTION_SIGNATURE)>( \
