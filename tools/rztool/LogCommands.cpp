@@ -1,4 +1,5 @@
 // rztool doctor and rztool log: why logging is on or off, and one record.
+#include <ReZididAzi/LogMacros.h>
 #include <ReZididAzi/LogStatus.h>
 #include <ReZididAzi/Logger.h>
 
@@ -184,7 +185,7 @@ int RunLog(const Args& args) {
     }
     return 1;
   }
-  logger.Log(level, __FILE__, __LINE__, "rztool::RunLog", "%s", args[2].c_str());
+  RZ_LOG(logger, level, "%s", args[2].c_str());
   return 0;
 }
 
