@@ -69,7 +69,7 @@ def main(path):
             following = lines[after] if after < len(lines) else ""
             indent = block[0][: len(block[0]) - len(block[0].lstrip())]
             texts = [escape(comment_text(b.strip())) for b in block]
-            if not described_file:
+            if not described_file and len(out) == 0:
                 described_file = True
                 out.append("/// @file")
                 out.extend("/// " + t for t in texts)
