@@ -28,6 +28,13 @@ foreach(file IN LISTS expected)
     message(FATAL_ERROR "the archive has no ${file}")
   endif()
 endforeach()
+# log4cxx's license texts travel with log4cxx.dll.
+if(HAS_LOG4CXX)
+  file(GLOB_RECURSE licenses ${root}/*LICENSE* ${root}/*NOTICE* ${root}/*COPYING*)
+  if(NOT licenses)
+    message(FATAL_ERROR "the archive holds log4cxx.dll but no license file")
+  endif()
+endif()
 
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
     -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DCMAKE_PREFIX_PATH=${root})
