@@ -40,3 +40,9 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/examples/quick.txt "The quick brown fox j
 rz_example_test(md5 ARGS quick.txt)
 rz_example_test(blowfish)
 rz_example_test(lfsr)
+
+get_property(_rz_example_names GLOBAL PROPERTY REZIDIDAZI_EXAMPLE_NAMES)
+add_test(NAME example.ReadmeWalksThroughEach
+  COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md
+    "-DEXAMPLES=${_rz_example_names}" -P ${_rz_examples_dir}/CheckReadme.cmake)
+set_tests_properties(example.ReadmeWalksThroughEach PROPERTIES LABELS example)
