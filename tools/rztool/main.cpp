@@ -28,7 +28,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"result", "result CODE", "name and classification of a result code (decimal, or hex after 0x)",
      "CODE is read as a 32-bit number and shown as Result reports it: the low 16 bits,\n"
-     "the table name and whether it is a success, a warning or a failure.\n"
+     "the table name and whether it is OK, pending (both successes) or a failure.\n"
      "Exit 0.",
      1, 1, rztool::RunResult},
     {"split", "split TEXT SEP", "the tokens of TEXT split at SEP",
@@ -62,7 +62,7 @@ constexpr Command kCommands[] = {
      rztool::RunGuid},
     {"path", "path CSIDL [SUBFOLDER] [FILE]", "a path in a known folder, made when missing",
      "CSIDL is the folder's number (0x1A: application data, 0x05: documents, ...); the\n"
-     "folder and SUBFOLDER are made when missing. Exit 0; 1 for an unknown folder.",
+     "folder and SUBFOLDER are made when missing. Exit 0; 1 when no path results.",
      1, 3, rztool::RunPath},
     {"copy", "copy SRC DST", "copy a file; prints the result code",
      "Exit 0 only when every byte arrived (OK); 1 otherwise (CANNOT_OPEN_FILE,\n"
