@@ -82,7 +82,9 @@ def main(path):
                     brief = " ".join(texts)
                     ends = [k for k in range(i, i + run) if code_of(lines[k]).endswith(";")]
                     for k in ends[1:]:
-                        if "~" in lines[k] or "= delete" in lines[k]:
+                        own = re.search(r"//\s*(.*)$", lines[k])
+                        if "~" in lines[k] or "= delete" in lines[k] or (
+                                own and not own.group(1).startswith("NOLINT")):
                             continue
                         lines[k] = code_of(lines[k]) + "  ///< " + brief
                 out.extend(documented)
