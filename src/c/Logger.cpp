@@ -9,6 +9,10 @@
 namespace ReZididAzi::capi {
 namespace {
 
+static_assert(static_cast<int>(RZ_PRIORITY_ERROR) == PRIORITY_ERROR &&
+              static_cast<int>(RZ_PRIORITY_WARN) == PRIORITY_WARN &&
+              static_cast<int>(RZ_PRIORITY_INFO) == PRIORITY_INFO);
+
 struct LoggerBox {
   static constexpr Family kFamily = Family::Logger;
   LoggerBox(const char* category, LogConfiguration configuration)
@@ -16,8 +20,20 @@ struct LoggerBox {
   Logger logger;
 };
 
+// The library's three priorities and log4cxx's other levels, all of which
+// log4cxx takes by number.
 bool IsLevel(int level) {
-  return level == PRIORITY_ERROR || level == PRIORITY_WARN || level == PRIORITY_INFO;
+  switch (level) {
+    case RZ_PRIORITY_FATAL:
+    case RZ_PRIORITY_ERROR:
+    case RZ_PRIORITY_WARN:
+    case RZ_PRIORITY_INFO:
+    case RZ_PRIORITY_DEBUG:
+    case RZ_PRIORITY_TRACE:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // The texts of a record: file and function may be null (they become ""),

@@ -428,6 +428,14 @@ static void CheckLogger(int on) {
   CHECK(rz_logger_is_priority_enabled(logger, RZ_PRIORITY_INFO) == on);
   CHECK(rz_logger_is_priority_enabled(logger, RZ_PRIORITY_ERROR) == on);
   CHECK(rz_logger_is_priority_enabled(logger, 12345) == 0);
+  /* log4cxx's other levels, under a root level of INFO. */
+  CHECK(rz_logger_is_priority_enabled(logger, RZ_PRIORITY_FATAL) == on);
+  CHECK(rz_logger_is_priority_enabled(logger, RZ_PRIORITY_DEBUG) == 0);
+  CHECK_CODE(rz_logger_log(logger, RZ_PRIORITY_TRACE, NULL, 0, NULL, "trace"), RZ_OK);
+  CHECK_CODE(rz_logger_log(logger, RZ_PRIORITY_FATAL, NULL, 0, NULL, "fatal"), RZ_OK);
+  /* (The level's name in the file is the appender's; the test double of
+   * log4cxx on Windows knows three.) */
+  if (on) CHECK(LogFileHas("|fatal") && !LogFileHas("|trace"));
   CheckLogStatus(on);
 
   /* A record reaches the sink (and log4cxx) only while logging is on. */

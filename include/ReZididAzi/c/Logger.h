@@ -18,11 +18,17 @@ RZ_C_BEGIN
 /** A logger bound to one category. */
 typedef struct rz_logger rz_logger;
 
-/** The priorities of a record, as log4cxx level numbers. */
+/**
+ * The priorities of a record, as log4cxx numbers its levels: the library's
+ * own three, ERROR, WARN and INFO, and log4cxx's other three.
+ */
 enum rz_priority_level {
+  RZ_PRIORITY_FATAL = 50000, /**< FATAL */
   RZ_PRIORITY_ERROR = 40000, /**< ERROR */
   RZ_PRIORITY_WARN = 30000,  /**< WARN */
-  RZ_PRIORITY_INFO = 20000   /**< INFO */
+  RZ_PRIORITY_INFO = 20000,  /**< INFO */
+  RZ_PRIORITY_DEBUG = 10000, /**< DEBUG */
+  RZ_PRIORITY_TRACE = 5000   /**< TRACE */
 };
 
 /** The configuration that the first logger of the process applies. */
