@@ -123,8 +123,13 @@ rz_result Record(const Result& result) {
   return tLast.code;
 }
 
+// Written straight into the thread's record: reporting that the library
+// could not allocate must not allocate.
 rz_result Mistake(unsigned int code, const char* function, const char* what) {
-  return Record(Result(code, "%s: %s", function, what));
+  tLast.code = Result(code).GetCode();
+  tLast.osCode = 0;
+  std::snprintf(tLast.description, sizeof tLast.description, "%s: %s", function, what);
+  return tLast.code;
 }
 
 }  // namespace ReZididAzi::capi

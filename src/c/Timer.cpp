@@ -31,7 +31,12 @@ class TimerBox {
     const TimerBox& box = *static_cast<const TimerBox*>(context);
     const std::uintptr_t previous = tCallback;
     tCallback = box.mHandle;
-    box.mCallback(box.mContext);
+    // A callback must not throw; one written in C++ that does would end
+    // the pool thread, so its exception ends here.
+    try {
+      box.mCallback(box.mContext);
+    } catch (...) {
+    }
     tCallback = previous;
   }
 
