@@ -1089,28 +1089,36 @@ static void CheckFile(void) {
   CHECK_CODE(rz_temp_dir(NULL, 2, NULL), RZ_INVALID_ARGUMENT);
 }
 
-/* Names outside ASCII reach the file system as they are given. */
+/* Names outside ASCII reach the file system as they are given. The test's
+ * own files stay in an ASCII folder, which every C runtime's fopen reaches;
+ * only the library's calls meet the other names. */
 static void CheckFileNames(void) {
   static const char kName[] = "na\xc3\xafve \xe6\x97\xa5\xe6\x9c\xac.txt"; /* "naïve 日本.txt" */
-  static char folder[600];
-  static char path[800];
-  static char copy[800];
+  static char plain[600];
+  static char folder[700];
+  static char path[900];
+  static char source[700];
+  static char back[700];
   static char names[2048];
   int created = 0;
 
-  RunFolder("Z\xc3\xbcrich", folder, sizeof folder); /* "Zürich" */
+  RunFolder("names", plain, sizeof plain);
+  sprintf(folder, "%sZ\xc3\xbcrich", plain); /* "Zürich" */
+  CHECK_CODE(rz_dir_create(folder, &created), RZ_OK);
+  CHECK(created == 1);
   CHECK_CODE(rz_dir_exists(folder), RZ_OK);
-  sprintf(path, "%s%s", folder, kName);
-  sprintf(copy, "%sback.txt", folder);
-  WriteFile(copy, "bytes\n");
-  CHECK_CODE(rz_file_copy(copy, path), RZ_OK);
+  sprintf(path, "%s%s%s", folder, kSeparator, kName);
+  sprintf(source, "%ssource.txt", plain);
+  sprintf(back, "%sback.txt", plain);
+  WriteFile(source, "bytes\n");
+  CHECK_CODE(rz_file_copy(source, path), RZ_OK);
   List(folder, "txt", names, sizeof names);
   CHECK(Listed(names, kName));
-  CHECK_CODE(rz_file_copy(path, copy), RZ_OK);
-  CHECK(ReadFileIs(copy, "bytes\n"));
+  CHECK_CODE(rz_file_copy(path, back), RZ_OK);
+  CHECK(ReadFileIs(back, "bytes\n"));
 
   /* A name that is not UTF-8: bytes on Linux, refused where names are text. */
-  sprintf(path, "%sbad\xff", folder);
+  sprintf(path, "%sbad\xff", plain);
 #ifdef _WIN32
   CHECK_CODE(rz_dir_create(path, &created), RZ_UNSUPPORTED_CONVERSION);
 #else
