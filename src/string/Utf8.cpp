@@ -39,13 +39,27 @@ const Loops& FastestLoops() {
 // Long texts convert chunk by chunk through the same stack scratch area, so
 // that each unit is copied once, from memory that is hot, into the result.
 // A chunk holds at most kScratchUnits units and never ends inside a
-// sequence (TextChunks.h).
-
-// A result reserved for the worst case but much shorter (CJK text, three
-// bytes a unit) gives its room back.
-template <typename Text>
-void ShrinkIfRoomy(Text& result) {
+// sequence (TextChunks.h). The result is reserved when the first chunk has
+// shown how much room this text takes: that chunk's share for each chunk
+// still to come, and one more, so that text of one kind is copied once.
+// Text whose later part takes more room grows the result as it goes; a
+// result left less than half full gives its room back.
+template <typename In, typename Out, typename ChunkEnd, typename Convert>
+void ConvertLong(const In* text, std::size_t size, std::basic_string<Out>& out, Out* scratch,
+                 ChunkEnd chunkEnd, Convert convert) {
+  std::basic_string<Out> result;
+  for (const In* p = text; p != text + size;) {
+    const In* const stop = chunkEnd(p, text + size, kScratchUnits);
+    const auto produced = static_cast<std::size_t>(convert(p, stop, scratch) - scratch);
+    if (p == text) {
+      const auto taken = static_cast<std::size_t>(stop - p);
+      result.reserve(produced * (2 + (size - taken) / taken));
+    }
+    result.append(scratch, produced);
+    p = stop;
+  }
   if (result.size() < result.capacity() / 2) result.shrink_to_fit();
+  out.swap(result);
 }
 
 void Decode(const char* text, std::size_t size, std::wstring& out, const Loops& loops) {
@@ -56,15 +70,7 @@ void Decode(const char* text, std::size_t size, std::wstring& out, const Loops& 
     out.assign(scratch, static_cast<std::size_t>(loops.decode(in, in + size, scratch) - scratch));
     return;
   }
-  std::wstring result;
-  result.reserve(size);
-  for (const Byte* p = in; p != in + size;) {
-    const Byte* const stop = Utf8ChunkEnd(p, in + size, kScratchUnits);
-    result.append(scratch, static_cast<std::size_t>(loops.decode(p, stop, scratch) - scratch));
-    p = stop;
-  }
-  ShrinkIfRoomy(result);
-  out.swap(result);
+  ConvertLong(in, size, out, scratch, Utf8ChunkEnd, loops.decode);
 }
 
 void Encode(const wchar_t* text, std::size_t size, std::string& out, const Loops& loops) {
@@ -75,15 +81,7 @@ void Encode(const wchar_t* text, std::size_t size, std::string& out, const Loops
                static_cast<std::size_t>(loops.encode(text, text + size, scratch) - scratch));
     return;
   }
-  std::string result;
-  result.reserve(size);
-  for (const wchar_t* p = text; p != text + size;) {
-    const wchar_t* const stop = WideChunkEnd(p, text + size, kScratchUnits);
-    result.append(scratch, static_cast<std::size_t>(loops.encode(p, stop, scratch) - scratch));
-    p = stop;
-  }
-  ShrinkIfRoomy(result);
-  out.swap(result);
+  ConvertLong(text, size, out, scratch, WideChunkEnd, loops.encode);
 }
 
 }  // namespace
