@@ -23,10 +23,22 @@ std::string Arrange(const std::uint8_t* data, std::size_t size) {
   return bytes;
 }
 
-}  // namespace
+// The input's bytes after the first, between texts that the vector steps
+// take whole (ASCII, two-byte, three-byte forms), since they take a window
+// only with enough well-formed text around it: the first byte chooses the
+// text and how much of it comes first, so that the other bytes fall at
+// every place of a window.
+std::string Framed(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return {};
+  static const char* const kTexts[] = {"abcdefgh", "\xC3\xA9\xC3\x9F", "\xE4\xB8\xAD\xE6\x96\x87"};
+  const std::string text = kTexts[(data[0] >> 1) % 3];
+  std::string around;
+  while (around.size() < 64) around += text;
+  return around.substr(0, data[0] >> 3) +
+         std::string(reinterpret_cast<const char*>(data + 1), size - 1) + around.substr(0, 40);
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string bytes = Arrange(data, size);
+void CheckEveryPath(const std::string& bytes) {
   // The converter reads up to the first NUL.
   const std::string text = bytes.substr(0, bytes.find('\0'));
   const std::u32string decoded = fuzz::DecodeUtf8(text);
@@ -52,5 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     detail::Utf8ToWide(bytes.data(), bytes.size(), reused, path);
     fuzz::Check(reused == wide, "Utf8ToWide into a used string", name);
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  CheckEveryPath(Arrange(data, size));
+  CheckEveryPath(Framed(data, size));
   return 0;
 }

@@ -26,10 +26,24 @@ std::wstring Arrange(const std::uint8_t* data, std::size_t size) {
   return units;
 }
 
-}  // namespace
+// The input's bytes after the first, two at a time, as units below U+10000
+// (surrogates included), between runs of units that the vector steps take
+// whole (one-, two-, three-byte forms), since they take a run only with
+// enough text around it: the first byte chooses the run and how much of it
+// comes first.
+std::wstring Framed(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return {};
+  static const wchar_t kRuns[] = {L'a', 0xE9, 0x4E2D};
+  const wchar_t run = kRuns[(data[0] >> 1) % 3];
+  std::wstring units(data[0] >> 3, run);
+  for (std::size_t i = 1; i + 1 < size; i += 2) {
+    units += static_cast<wchar_t>(data[i] | data[i + 1] << 8);
+  }
+  units.append(20, run);
+  return units;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::wstring units = Arrange(data, size);
+void CheckEveryPath(const std::wstring& units) {
   // The converter reads up to the first NUL.
   const std::wstring text = units.substr(0, units.find(L'\0'));
   const std::u32string points = fuzz::FromWideUnits(text);
@@ -55,5 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(back == fuzz::ToWideUnits(replaced), "the round trip keeps every scalar value",
                 name);
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  CheckEveryPath(Arrange(data, size));
+  CheckEveryPath(Framed(data, size));
   return 0;
 }
