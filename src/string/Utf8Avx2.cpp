@@ -384,8 +384,9 @@ RZ_AVX2 wchar_t* DecodeAvx2(const Byte* p, const Byte* const end, wchar_t* out) 
       p = DecodeOne(p, end, out);
     } while (p < stop);
   }
-  while (p != end) p = DecodeOne(p, end, out);
-  return out;
+  // The rest, shorter than a window, goes the SSE2 path's way: short texts
+  // of ASCII still convert 16 bytes at a time.
+  return DecodeSse2(p, end, out);
 }
 
 constexpr std::ptrdiff_t kEncodeReach = 16;
