@@ -131,9 +131,9 @@ bool IsWellFormedUtf8(const char* text, std::size_t size) {
       continue;
     }
     char32_t cp;
-    const Byte* const next = DecodeSequence(p, end, cp);
+    const Byte* const next = utf8::DecodeSequence(p, end, cp);
     // U+FFFD itself is three bytes from EF; any other U+FFFD is a replacement.
-    if (cp == kReplacement && !(*p == 0xEF && next - p == 3)) return false;
+    if (cp == utf8::kReplacement && !(*p == 0xEF && next - p == 3)) return false;
     p = next;
   }
   return true;

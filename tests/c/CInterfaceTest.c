@@ -289,6 +289,49 @@ static void CheckHandles(void) {
   CHECK_CODE(rz_event_free((rz_event*)other), RZ_OK);
 }
 
+/* ---- Text in ---- */
+
+/* Well-formed UTF-8 passes and anything else is refused, here through a
+ * thread's name. Where the platform's converter judges (Windows), encoded
+ * surrogates and values above U+10FFFF are its call. */
+static void CheckText(void) {
+  static const struct {
+    const char* text;
+    int wellFormed;
+    int platformJudges;
+  } kTexts[] = {
+      {"plain", 1, 0},
+      {"caf\xc3\xa9", 1, 0},
+      {"\xe6\x97\xa5\xe6\x9c\xac", 1, 0},
+      {"\xf0\x9f\x98\x80", 1, 0},
+      {"\xef\xbf\xbd", 1, 0}, /* U+FFFD itself */
+      {"\xc0\x80", 0, 0},     /* overlong */
+      {"\xe0\x80\xaf", 0, 0}, /* overlong */
+      {"\xc3", 0, 0},         /* cut short */
+      {"a\xe6\x97", 0, 0},    /* cut short */
+      {"\x80", 0, 0},         /* a continuation alone */
+      {"\xff", 0, 0},
+      {"\xed\xa0\x80", 0, 1},     /* a surrogate */
+      {"\xf4\x90\x80\x80", 0, 1}, /* above U+10FFFF */
+  };
+  size_t i;
+  for (i = 0; i < sizeof kTexts / sizeof kTexts[0]; ++i) {
+    rz_thread* thread = NULL;
+    const rz_result code =
+        rz_thread_create(kTexts[i].text, RZ_THREAD_PRIORITY_NORMAL, 0, ReturnAtOnce, NULL, &thread);
+#ifdef _WIN32
+    if (kTexts[i].platformJudges) {
+      rz_thread_free(thread);
+      continue;
+    }
+#endif
+    printf("text %d\n", (int)i);
+    CHECK_CODE(code, kTexts[i].wellFormed ? RZ_OK : RZ_UNSUPPORTED_CONVERSION);
+    CHECK((thread != NULL) == kTexts[i].wellFormed);
+    CHECK_CODE(rz_thread_free(thread), RZ_OK);
+  }
+}
+
 /* ---- Logger, sinks and the logging state ---- */
 
 typedef struct {
@@ -1151,10 +1194,19 @@ int main(int argc, char** argv) {
     const char* name;
     void (*check)(void);
   } kFamilies[] = {
-      {"result", CheckResult},     {"handles", CheckHandles}, {"mutex", CheckMutex},
-      {"event", CheckEvent},       {"thread", CheckThread},   {"timer", CheckTimer},
-      {"md5", CheckMd5},           {"lfsr", CheckLfsr},       {"os", CheckOs},
-      {"blowfish", CheckBlowfish}, {"file", CheckFile},       {"file-names", CheckFileNames},
+      {"result", CheckResult},
+      {"handles", CheckHandles},
+      {"text", CheckText},
+      {"mutex", CheckMutex},
+      {"event", CheckEvent},
+      {"thread", CheckThread},
+      {"timer", CheckTimer},
+      {"md5", CheckMd5},
+      {"lfsr", CheckLfsr},
+      {"os", CheckOs},
+      {"blowfish", CheckBlowfish},
+      {"file", CheckFile},
+      {"file-names", CheckFileNames},
   };
   size_t i;
   if (argc != 2) {
