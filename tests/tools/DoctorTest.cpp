@@ -16,8 +16,10 @@ struct DoctorCase {
   const char* name;
   const char* configuration;
   int exitCode;
-  // Text that the report must hold; empty for none.
+  // Text that the report must hold.
   const char* expected;
+  // Written before the console appender's lines, which then move down.
+  const char* first = "";
 };
 
 void PrintTo(const DoctorCase& c, std::ostream* out) {
@@ -30,14 +32,16 @@ constexpr const char kConsole[] =
 
 class Doctor : public ::testing::TestWithParam<DoctorCase> {
  protected:
-  rztest::ChildResult RunDoctor(const std::string& configuration) {
+  // RZ_FOLDER names the case's own folder, which holds the configuration.
+  rztest::ChildResult RunDoctor(const DoctorCase& c) {
     const std::filesystem::path file = mFolder.Path() / "case.logcfg";
     // Every case starts with the console appender that its rootLogger may
     // name, on lines 1 and 2.
-    std::ofstream(file) << kConsole << configuration;
+    std::ofstream(file, std::ios::binary) << c.first << kConsole << c.configuration;
     return rztest::ChildProcess(RZ_TOOL)
         .Arg("doctor")
         .Env("QV_LOG_CONFIG", file.string())
+        .Env("RZ_FOLDER", mFolder.Path().string())
         .Unset("RZ_UNSET_FOLDER")
         .Run();
   }
@@ -47,9 +51,12 @@ class Doctor : public ::testing::TestWithParam<DoctorCase> {
 
 TEST_P(Doctor, ReportsWhatTheFileShows) {
   const DoctorCase& c = GetParam();
-  const rztest::ChildResult result = RunDoctor(c.configuration);
+  const rztest::ChildResult result = RunDoctor(c);
   EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
   EXPECT_NE(result.out.find(c.expected), std::string::npos) << result.out;
+  // The logging line agrees with the verdict.
+  const bool plainOn = result.out.find("\nlogging          on\n") != std::string::npos;
+  EXPECT_EQ(plainOn, c.exitCode == 0) << result.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
         DoctorCase{"MisspeltAppenderClass",
                    "log4j.rootLogger=INFO, console\n"
                    "log4j.appender.console=org.apache.log4j.ConsolAppender\n",
-                   1, "rootLogger names appender \"console\", which log4cxx did not create"},
+                   1,
+                   ":4: class \"org.apache.log4j.ConsolAppender\" of \"log4j.appender.console\" is "
+                   "not one log4cxx can make: Class not found: org.apache.log4j.ConsolAppender"},
+        DoctorCase{"AppenderNeverDefined", "log4j.rootLogger=INFO, console, elsewhere\n", 1,
+                   ":3: \"log4j.rootLogger\" names appender \"elsewhere\", which log4cxx did not "
+                   "create"},
+        DoctorCase{"ClassOfAnotherKind",
+                   "log4j.rootLogger=INFO, console\n"
+                   "log4j.appender.console=org.apache.log4j.PatternLayout\n",
+                   1, ":4: class \"org.apache.log4j.PatternLayout\" of \"log4j.appender.console\""},
         DoctorCase{"HashInsidePattern",
                    "log4j.rootLogger=INFO, console\n"
                    "log4j.appender.console.layout.ConversionPattern=%d #%m%n\n",
@@ -83,8 +99,195 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "$(RZ_UNSET_FOLDER) in the value of \"log4j.appender.file.File\" expanded to nothing"},
         DoctorCase{"UnclosedReference", "log4j.rootLogger=INFO, console${HOME\n", 1,
-                   "$(HOME) in the value of \"log4j.rootLogger\" expanded to nothing"}),
+                   "$(HOME) in the value of \"log4j.rootLogger\" expanded to nothing"},
+        DoctorCase{"ReferenceToAProperty",
+                   "log.dir=$(RZ_FOLDER)\n"
+                   "log4j.rootLogger=INFO, console, F\n"
+                   "log4j.appender.F=org.apache.log4j.FileAppender\n"
+                   "log4j.appender.F.File=${log.dir}/app.log\n"
+                   "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n",
+                   1,
+                   ":6: $(log.dir) in the value of \"log4j.appender.F.File\" expanded to nothing; "
+                   "log4cxx's own reader would take the value of property log.dir (line 3)"},
+        // What log4cxx says only on standard error while it configures.
+        DoctorCase{"FileAppenderWithoutFile",
+                   "log4j.rootLogger=INFO, console, F\n"
+                   "log4j.appender.F=org.apache.log4j.FileAppender\n"
+                   "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n",
+                   1, ":4: appender \"F\" has no File: log4cxx opens nothing"},
+        DoctorCase{"AppenderWithoutLayout",
+                   "log4j.rootLogger=INFO, C\n"
+                   "log4j.appender.C=org.apache.log4j.ConsoleAppender\n",
+                   1, ":4: appender \"C\" has no layout: it writes nothing"},
+        DoctorCase{"LayoutClassMisspelt",
+                   "log4j.rootLogger=INFO, console\n"
+                   "log4j.appender.console.layout=org.apache.log4j.PatternLayot\n",
+                   1, ":4: class \"org.apache.log4j.PatternLayot\" of "},
+        // Levels and converted values as log4cxx reads them.
+        DoctorCase{"UnknownRootLevel", "log4j.rootLogger=VERBOSE, console\n", 1,
+                   ":3: level \"VERBOSE\" of \"log4j.rootLogger\" is not one of log4cxx's (ALL, "
+                   "TRACE, DEBUG, INFO, WARN, ERROR, FATAL, OFF); log4cxx uses DEBUG"},
+        DoctorCase{"UnknownThreshold",
+                   "log4j.rootLogger=INFO, console\nlog4j.appender.console.Threshold=ERORR\n", 1,
+                   ":4: level \"ERORR\" of \"log4j.appender.console.Threshold\""},
+        DoctorCase{"UnknownLoggerLevel",
+                   "log4j.rootLogger=INFO, console\nlog4j.logger.camera=DEBUGG\n", 1,
+                   ":4: level \"DEBUGG\" of \"log4j.logger.camera\""},
+        DoctorCase{"UnknownRepositoryThreshold",
+                   "log4j.rootLogger=INFO, console\nlog4j.threshold=WARNING\n", 1,
+                   ":4: level \"WARNING\" of \"log4j.threshold\" is not one of log4cxx's (ALL, "
+                   "TRACE, DEBUG, INFO, WARN, ERROR, FATAL, OFF); log4cxx uses ALL"},
+        DoctorCase{"RootSetToNull", "log4j.rootLogger=NULL, console\n", 1,
+                   ":3: level \"NULL\" of \"log4j.rootLogger\""},
+        DoctorCase{"LoggerNamesAMissingAppender",
+                   "log4j.rootLogger=INFO, console\nlog4j.logger.camera=DEBUG, nothere\n", 1,
+                   ":4: \"log4j.logger.camera\" names appender \"nothere\""},
+        DoctorCase{"SizeInWords",
+                   "log4j.rootLogger=INFO, console, R\n"
+                   "log4j.appender.R=org.apache.log4j.RollingFileAppender\n"
+                   "log4j.appender.R.File=$(RZ_FOLDER)/roll.log\n"
+                   "log4j.appender.R.MaxFileSize=lots\n"
+                   "log4j.appender.R.layout=org.apache.log4j.PatternLayout\n",
+                   1,
+                   ":6: value \"lots\" of \"log4j.appender.R.MaxFileSize\" is not read as written: "
+                   "log4cxx reads 0 bytes"},
+        DoctorCase{"SizeWithoutB",
+                   "log4j.rootLogger=INFO, console\nlog4j.appender.R.MaxFileSize=10M\n", 1,
+                   "log4cxx reads 10 bytes"},
+        DoctorCase{"IntegerInWords",
+                   "log4j.rootLogger=INFO, console\nlog4j.appender.R.MaxBackupIndex=two\n", 1,
+                   ":4: value \"two\" of \"log4j.appender.R.MaxBackupIndex\" is not read as "
+                   "written: log4cxx reads 0"},
+        DoctorCase{"SwitchInWords", "log4j.rootLogger=INFO, console\nlog4j.appender.F.Append=yes\n",
+                   1,
+                   ":4: value \"yes\" of \"log4j.appender.F.Append\" is not read as written: it "
+                   "is neither true nor false"},
+        DoctorCase{"UnknownEncoding",
+                   "log4j.rootLogger=INFO, console\nlog4j.appender.console.Encoding=UTF-8x\n", 1,
+                   ":4: value \"UTF-8x\" of \"log4j.appender.console.Encoding\" is not read as "
+                   "written: log4cxx knows no such encoding"},
+        // The file format against log4cxx's own reader.
+        DoctorCase{"BlankBeforeAFile",
+                   "log4j.rootLogger=INFO, console\nlog4j.appender.F.File= out/app.log\n", 1,
+                   ":4: value \" out/app.log\" of \"log4j.appender.F.File\" has blanks around it"},
+        DoctorCase{"ByteOrderMark", "log4j.rootLogger=INFO, console\n", 1,
+                   "case.logcfg:1: the file begins with a UTF-8 byte-order mark: skipped here",
+                   "\xEF\xBB\xBF"},
+        DoctorCase{"ColonForEquals", "log4j.rootLogger: INFO, console\n", 1,
+                   ":3: read here as nothing, but log4cxx's own reader would read "
+                   "\"log4j.rootLogger\" = \"INFO, console\""},
+        DoctorCase{"ContinuationLine",
+                   "log4j.rootLogger=INFO, \\\n"
+                   "  console\n",
+                   1,
+                   ":3: read here as \"log4j.rootLogger\" = \"INFO, \\\", but log4cxx's own reader "
+                   "would read \"log4j.rootLogger\" = \"INFO, console\""},
+        DoctorCase{"EqualsAndColonsInAPattern",
+                   "log4j.rootLogger=INFO, console\n"
+                   "log4j.appender.console.layout.ConversionPattern=%d{HH:mm:ss} %c: key=%m%n\n",
+                   0, "verdict          ok"},
+        // Files that log4cxx cannot open or create, root or not.
+        DoctorCase{"FolderIsAFile",
+                   "log4j.rootLogger=INFO, console, F\n"
+                   "log4j.appender.F=org.apache.log4j.FileAppender\n"
+                   "log4j.appender.F.File=$(RZ_FOLDER)/case.logcfg/app.log\n"
+                   "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n",
+                   1, "is not a folder, so the file cannot be created"},
+        DoctorCase{"FileIsAFolder",
+                   "log4j.rootLogger=INFO, console, F\n"
+                   "log4j.appender.F=org.apache.log4j.FileAppender\n"
+                   "log4j.appender.F.File=$(RZ_FOLDER)\n"
+                   "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n",
+                   1, ":4: appender \"F\" cannot write its file: it is a folder"},
+        DoctorCase{"NoConfigurationAtAll", "", 1,
+                   "logging          on, but the root logger has "
+                   "no appender"}),
     [](const ::testing::TestParamInfo<DoctorCase>& c) { return std::string(c.param.name); });
+
+// What log4cxx would write to is left as it was: diagnosis hands log4cxx a
+// copy of the configuration whose files lie in a private folder.
+struct UntouchedCase {
+  const char* name;
+  // The appender's options after its class, with $(RZ_FOLDER) for the
+  // folder; the file "app.log" there holds 20000 bytes before the run.
+  const char* options;
+  // The file row's state.
+  const char* state;
+};
+
+void PrintTo(const UntouchedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DoctorLeavesFiles : public ::testing::TestWithParam<UntouchedCase> {};
+
+// Every entry below the folder with its size and time.
+std::string Snapshot(const std::filesystem::path& folder) {
+  std::string all;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    all += entry.path().string();
+    if (entry.is_regular_file()) {
+      all += " " + std::to_string(entry.file_size()) + " " +
+             std::to_string(entry.last_write_time().time_since_epoch().count());
+    }
+    all += "\n";
+  }
+  return all;
+}
+
+TEST_P(DoctorLeavesFiles, AsTheyWere) {
+  const UntouchedCase& c = GetParam();
+  rztest::TempDir folder;
+  rztest::TempDir temporary;
+  const std::filesystem::path logs = folder.Path() / "logs";
+  std::filesystem::create_directory(logs);
+  std::ofstream(logs / "app.log") << std::string(20000, 'x');
+  const std::filesystem::path file = folder.Path() / "case.logcfg";
+  std::ofstream(file) << "log4j.rootLogger=INFO, A\n"
+                      << c.options << "log4j.appender.A.layout=org.apache.log4j.PatternLayout\n";
+  const std::string before = Snapshot(folder.Path());
+  const rztest::ChildResult result = rztest::ChildProcess(RZ_TOOL)
+                                         .Arg("doctor")
+                                         .Env("QV_LOG_CONFIG", file.string())
+                                         .Env("RZ_FOLDER", logs.string())
+                                         .Env("TMPDIR", temporary.Path().string())
+                                         .Run();
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_NE(result.out.find(c.state), std::string::npos) << result.out;
+  EXPECT_EQ(Snapshot(folder.Path()), before);
+  // The private folder went with the run.
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DoctorLeavesFiles,
+    ::testing::Values(
+        UntouchedCase{"AppendFalseOnAFileWithContent",
+                      "log4j.appender.A=org.apache.log4j.FileAppender\n"
+                      "log4j.appender.A.File=$(RZ_FOLDER)/app.log\n"
+                      "log4j.appender.A.Append=false\n",
+                      "app.log\" (the file exists and can be written to; Append=false empties it"},
+        UntouchedCase{"RollingAppenderAtItsSizeLimit",
+                      "log4j.appender.A=org.apache.log4j.RollingFileAppender\n"
+                      "log4j.appender.A.File=$(RZ_FOLDER)/app.log\n"
+                      "log4j.appender.A.MaxFileSize=1KB\n"
+                      "log4j.appender.A.MaxBackupIndex=3\n",
+                      "app.log\" (the file exists and can be written to)"},
+        UntouchedCase{"RollingPolicyWithPattern",
+                      "log4j.appender.A=org.apache.log4j.rolling.RollingFileAppender\n"
+                      "log4j.appender.A.rollingPolicy=org.apache.log4j.rolling."
+                      "FixedWindowRollingPolicy\n"
+                      "log4j.appender.A.rollingPolicy.FileNamePattern=$(RZ_FOLDER)/app.%i.log\n"
+                      "log4j.appender.A.rollingPolicy.ActiveFileName=$(RZ_FOLDER)/app.log\n"
+                      "log4j.appender.A.triggeringPolicy=org.apache.log4j.rolling."
+                      "SizeBasedTriggeringPolicy\n"
+                      "log4j.appender.A.triggeringPolicy.MaxFileSize=1024\n",
+                      "appender       A (RollingFileAppender)"},
+        UntouchedCase{"AFolderThatDoesNotExistYet",
+                      "log4j.appender.A=org.apache.log4j.FileAppender\n"
+                      "log4j.appender.A.File=$(RZ_FOLDER)/new/deeper/app.log\n",
+                      "/new/deeper\" does not exist yet; log4cxx creates it)"}),
+    [](const ::testing::TestParamInfo<UntouchedCase>& c) { return std::string(c.param.name); });
 
 TEST(DoctorFile, AFolderSaysWhy) {
   rztest::TempDir folder;
@@ -137,7 +340,7 @@ TEST(DoctorFile, AWrongCallExitsTwo) {
   EXPECT_EQ(rztest::ChildProcess(RZ_TOOL).Arg("doctor").Arg("extra").Run().exitCode, 2);
 }
 
-TEST(DoctorFile, AFileAppenderShowsItsFileAndFolder) {
+TEST(DoctorFile, AFileAppenderShowsItsFileAsLog4cxxReceivesIt) {
   rztest::TempDir folder;
   const std::filesystem::path file = folder.Path() / "case.logcfg";
   std::ofstream(file) << "log4j.rootLogger=INFO, file\n"
@@ -151,9 +354,11 @@ TEST(DoctorFile, AFileAppenderShowsItsFileAndFolder) {
                                          .Run();
   EXPECT_EQ(result.exitCode, 0) << result.out;
   EXPECT_NE(result.out.find("appender       file (FileAppender)"), std::string::npos);
-  EXPECT_NE(result.out.find((folder.Path() / "out.log").string() + " (folder writable)"),
+  EXPECT_NE(result.out.find("\"" + (folder.Path() / "out.log").string() +
+                            "\" (the file does not exist yet; log4cxx creates it)"),
             std::string::npos)
       << result.out;
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out.log"));
 }
 
 TEST(RztoolLog, ARefusedLevelNamesTheLevelSet) {

@@ -2,11 +2,13 @@
 #include <ReZididAzi/LogStatus.h>
 #include <ReZididAzi/Logger.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Arguments.h"
 #include "Commands.h"
@@ -66,6 +68,14 @@ void ReportConfiguration(const ReZididAzi::LogStatus& status) {
   if (!status.configureError.empty()) Row("  refused", status.configureError);
 }
 
+void ReportAppender(const ReZididAzi::LogAppenderStatus& appender) {
+  Row("  appender", appender.name + " (" + appender.className + ")");
+  if (appender.file.empty()) return;
+  std::string state = appender.fileState;
+  if (!appender.append) state += "; Append=false empties it each time a program starts logging";
+  Row("    file", Quoted(appender.file) + " (" + state + ")");
+}
+
 void ReportRoot(const ReZididAzi::LogStatus& status) {
   if (status.rootLevel.empty()) {
     Row("root logger", "(not asked: no configuration applied)");
@@ -74,10 +84,13 @@ void ReportRoot(const ReZididAzi::LogStatus& status) {
   Row("root logger", "level " + status.rootLevel + ", " +
                          std::to_string(status.rootAppenders.size()) + " appender(s)");
   for (const ReZididAzi::LogAppenderStatus& appender : status.rootAppenders) {
-    Row("  appender", appender.name + " (" + appender.className + ")");
-    if (appender.file.empty()) continue;
-    Row("    file", appender.file + (appender.folderWritable ? " (folder writable)"
-                                                             : " (folder NOT writable)"));
+    ReportAppender(appender);
+  }
+  std::string logger;
+  for (const ReZididAzi::LogAppenderStatus& appender : status.loggerAppenders) {
+    if (appender.logger != logger) Row("logger", appender.logger);
+    logger = appender.logger;
+    ReportAppender(appender);
   }
 }
 
@@ -91,23 +104,98 @@ std::string Where(const ReZididAzi::LogFinding& finding) {
 std::string Describe(const ReZididAzi::LogFinding& finding) {
   using Kind = ReZididAzi::LogFindingKind;
   const std::string key = Quoted(finding.key);
+  const std::string text = Quoted(finding.text);
   switch (finding.kind) {
     case Kind::EmptyReference:
-      return "$(" + finding.text + ") in the value of " + key + " expanded to nothing";
+      return "$(" + finding.text + ") in the value of " + key + " expanded to nothing" +
+             (finding.log4cxxReading.empty()
+                  ? ""
+                  : "; log4cxx's own reader would take " + finding.log4cxxReading +
+                        ", but references are read from the environment only");
     case Kind::BlankInKey:
       return "key " + key + " has blanks around it, which log4cxx keeps";
     case Kind::KeyOutsideLog4j:
       return "key " + key + " does not begin with \"log4j.\", log4cxx ignores it";
     case Kind::CutByComment:
-      return "'#' cut the line short (" + key + "), dropping " + Quoted(finding.text);
+      return "'#' cut the line short (" + key + "), dropping " + text;
     case Kind::LineIgnored:
       return "line " + key + " ignored: " + finding.text;
     case Kind::AppenderNotCreated:
-      return "rootLogger names appender " + Quoted(finding.text) + ", which log4cxx did not create";
+      return key + " names appender " + text + ", which log4cxx did not create";
     case Kind::FileUnreadable:
       return "cannot be read: " + finding.text;
+    case Kind::ByteOrderMark:
+      return "the file begins with a UTF-8 byte-order mark: skipped here, but log4cxx's own "
+             "reader would make it part of the first key";
+    case Kind::BlankInValue:
+      return "value " + text + " of " + key + " has blanks around it, which log4cxx keeps";
+    case Kind::ReadDifferently:
+      return "read here as " + finding.text + ", but log4cxx's own reader would read " +
+             finding.log4cxxReading;
+    case Kind::LevelUnknown:
+      return "level " + text + " of " + key +
+             " is not one of log4cxx's (ALL, TRACE, DEBUG, INFO, WARN, ERROR, FATAL, OFF); "
+             "log4cxx uses " +
+             finding.log4cxxReading;
+    case Kind::ValueMisread:
+      return "value " + text + " of " + key + " is not read as written: " + finding.log4cxxReading;
+    case Kind::ClassUnknown:
+      return "class " + text + " of " + key +
+             " is not one log4cxx can make: " + finding.log4cxxReading;
+    case Kind::AppenderWithoutFile:
+      return "appender " + text + " has no File: log4cxx opens nothing and drops its records";
+    case Kind::AppenderWithoutLayout:
+      return "appender " + text + " has no layout: it writes nothing";
+    case Kind::AppenderWithoutOutput:
+      return "appender " + text + " has nothing to write to: log4cxx could not open its output";
+    case Kind::AppenderFileUnusable:
+      return "appender " + text + " cannot write its file: " + finding.log4cxxReading;
   }
   return finding.text;
+}
+
+bool IsAboutAnAppender(ReZididAzi::LogFindingKind kind) {
+  using Kind = ReZididAzi::LogFindingKind;
+  return kind == Kind::AppenderNotCreated || kind == Kind::AppenderWithoutFile ||
+         kind == Kind::AppenderWithoutLayout || kind == Kind::AppenderWithoutOutput ||
+         kind == Kind::AppenderFileUnusable;
+}
+
+std::string WhyOff(const ReZididAzi::LogStatus& status) {
+  if (!status.log4cxxFound) return "log4cxx is not at its fixed place";
+  if (!status.log4cxxLoaded) return "log4cxx could not be loaded";
+  if (!status.bindingLoaded) return "the binding could not be bound to log4cxx";
+  if (status.configSource == "none") {
+    const bool unreadable = !status.qvLogConfigError.empty() || !status.defaultConfigError.empty();
+    return unreadable ? "the configuration file cannot be read" : "there is no configuration file";
+  }
+  if (!status.configureError.empty()) return "log4cxx refused the configuration";
+  return "the start did not complete";
+}
+
+// Agrees with the verdict: "on" only when nothing stands in the way.
+std::string LoggingLine(const ReZididAzi::LogStatus& status, bool healthy) {
+  if (!status.loggingOn) return "off: " + WhyOff(status);
+  if (healthy) return "on";
+  std::vector<std::string> reasons;
+  if (status.rootAppenders.empty()) reasons.push_back("the root logger has no appender");
+  std::size_t others = 0;
+  for (const ReZididAzi::LogFinding& finding : status.findings) {
+    if (!IsAboutAnAppender(finding.kind)) {
+      ++others;
+      continue;
+    }
+    const std::string reason = "appender " + Quoted(finding.text) + " writes nothing";
+    if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) {
+      reasons.push_back(reason);
+    }
+  }
+  if (others != 0) {
+    reasons.push_back(std::to_string(others) + " finding(s) in the configuration");
+  }
+  std::string line = "on, but";
+  for (std::size_t i = 0; i < reasons.size(); ++i) line += (i == 0 ? " " : "; ") + reasons[i];
+  return line;
 }
 
 void ReportFindings(const ReZididAzi::LogStatus& status) {
@@ -135,19 +223,18 @@ bool ParseLevel(const std::string& text, ReZididAzi::PriorityLevel& level) {
 }  // namespace
 
 // 0 only when logging is on, the root logger has an appender and nothing
-// was found; 1 otherwise.
+// was found; 1 otherwise. The diagnosis runs the start sequence as the
+// program would, without touching the files that the configuration names.
 int RunDoctor(const Args&) {
-  // The first logger of the process runs the start sequence.
-  const ReZididAzi::Logger probe("rztool", ReZididAzi::CONFIG_FROM_FILE);
-  const ReZididAzi::LogStatus status = ReZididAzi::GetLogStatus();
+  const ReZididAzi::LogStatus status = ReZididAzi::DiagnoseLogging();
+  const bool healthy = status.loggingOn && !status.rootAppenders.empty() && status.findings.empty();
   Row("library folder", status.libraryFolder.empty() ? "(unknown)" : status.libraryFolder);
   ReportLog4cxx(status);
   ReportConfiguration(status);
   ReportRoot(status);
   Row("system line", status.systemLine.empty() ? "(none)" : Quoted(status.systemLine));
-  Row("logging", status.loggingOn ? "on" : "off");
+  Row("logging", LoggingLine(status, healthy));
   ReportFindings(status);
-  const bool healthy = status.loggingOn && !status.rootAppenders.empty() && status.findings.empty();
   Row("verdict",
       healthy ? "ok" : "logging will not work as configured (see README: Logging does not appear)");
   return healthy ? 0 : 1;

@@ -154,6 +154,39 @@ bool DescribeRoot(void* context, void (*onLevel)(void* context, const char* leve
   return true;
 }
 
+// Each appender that "log4j.rootLogger" names, with its class and file.
+bool DescribeAppenders(void* context,
+                       void (*onAppender)(void*, const ReZididAzi::detail::Log4cxxAppenderFacts&),
+                       char* /*error*/, std::size_t /*errorSize*/) {
+  const std::lock_guard<std::mutex> hold(gMutex);
+  const std::string root = gProperties["log4j.rootLogger"];
+  for (std::size_t at = root.find(','); at != std::string::npos;) {
+    const std::size_t next = root.find(',', at + 1);
+    const std::string name = Trimmed(root.substr(at + 1, next - at - 1));
+    at = next;
+    if (name.empty()) continue;
+    const std::string prefix = "log4j.appender." + name;
+    const std::string className = gProperties[prefix];
+    const auto file = gProperties.find(prefix + ".File");
+    onAppender(context,
+               {nullptr, name.c_str(), className.c_str(),
+                file == gProperties.end() ? nullptr : file->second.c_str(), true, false, false});
+  }
+  return true;
+}
+
+// Reads every value as log4cxx would mean it.
+bool ReadOption(ReZididAzi::detail::Log4cxxReading, const wchar_t*, char* out,
+                std::size_t outSize) {
+  CopyText("", out, outSize);
+  return true;
+}
+
+void DropAppenders() {
+  const std::lock_guard<std::mutex> hold(gMutex);
+  gFile.clear();
+}
+
 bool EffectiveLevelName(const log4cxx::Logger* logger, char* out, std::size_t outSize) {
   const std::lock_guard<std::mutex> hold(gMutex);
   CopyText(LevelName(EffectiveLevel(NameOf(logger))), out, outSize);
@@ -178,6 +211,9 @@ const Log4cxxApi kApi = {
     Anchor(),
     &DescribeRoot,
     &EffectiveLevelName,
+    &DescribeAppenders,
+    &ReadOption,
+    &DropAppenders,
 };
 
 }  // namespace
