@@ -196,8 +196,10 @@ class ValueChecker {
     const std::wstring level(Trimmed(std::wstring_view(value).substr(0, value.find(L','))));
     if (SameNoCase(level, L"INHERITED") || SameNoCase(level, L"NULL")) {
       const bool root = SameText(key, L"log4j.rootLogger") || SameText(key, L"log4j.rootCategory");
-      if (root)
-        Note(LogFindingKind::LevelUnknown, key, ToUtf8(level), "none: the root keeps DEBUG");
+      if (root) {
+        Note(LogFindingKind::LevelUnknown, key, ToUtf8(level),
+             "the level the root had, since the root cannot be set to null");
+      }
       return;
     }
     CheckLevel(Log4cxxReading::LoggerLevel, key, level);

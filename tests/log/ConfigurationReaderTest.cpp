@@ -502,6 +502,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"CommentInsideAValue",
                     "log4j.appender.A.layout.ConversionPattern=%d #%m%n\n",
                     {{K::CutByComment, 1, ""}, {K::BlankInValue, 1, ""}}},
+        // As in log4cxx's own test files: its reader drops the blank that
+        // makes the switch unreadable here.
+        ReadingCase{"BlankBeforeASwitch",
+                    "log4j.appender.A.Append= false \n",
+                    {{K::ReadDifferently, 1, "\"log4j.appender.A.Append\" = \"false \""}}},
+        ReadingCase{"LevelWithItsClass",
+                    "log4j.threshold=TRACE#org.apache.log4j.xml.XLevel\n",
+                    {{K::CutByComment, 1, ""}}},
         ReadingCase{"KeyGivenTwice",
                     "log4j.rootLogger=INFO, A\n"
                     "log4j.rootLogger=WARN, A\n",

@@ -422,6 +422,63 @@ TEST(LocaleFreeText, ReachesAFileOfANonAsciiNameAsUtf8) {
   EXPECT_EQ(written.str().substr(written.str().size() - last.size()), last) << written.str();
 }
 
+// One record written through a pattern to a file, in a fresh process in
+// the C locale: the category as given, and every '=' and ':' of a pattern.
+struct RecordCase {
+  const char* name;
+  const char* category;
+  const char* pattern;
+  // The file's last line.
+  const char* line;
+};
+
+void PrintTo(const RecordCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RecordInAFile : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordInAFile, ReadsAsThePatternSays) {
+  const RecordCase& c = GetParam();
+  rztest::TempDir folder;
+  const std::filesystem::path file = folder.Path() / "case.logcfg";
+  std::ofstream(file) << "log4j.rootLogger=INFO, file\n"
+                         "log4j.appender.file=org.apache.log4j.FileAppender\n"
+                         "log4j.appender.file.File=$(RZ_FOLDER)/out.log\n"
+                         "log4j.appender.file.layout=org.apache.log4j.PatternLayout\n"
+                         "log4j.appender.file.layout.ConversionPattern="
+                      << c.pattern << "\n";
+  const rztest::ChildResult result = rztest::ChildProcess(RZ_TOOL)
+                                         .Arg("log")
+                                         .Arg(c.category)
+                                         .Arg("INFO")
+                                         .Arg("hello")
+                                         .Env("QV_LOG_CONFIG", file.string())
+                                         .Env("RZ_FOLDER", folder.Path().string())
+                                         .Unset("LANG")
+                                         .Unset("LC_ALL")
+                                         .Unset("LC_CTYPE")
+                                         .Run();
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::ifstream log(folder.Path() / "out.log", std::ios::binary);
+  std::ostringstream written;
+  written << log.rdbuf();
+  const std::string last = "\n" + std::string(c.line) + "\n";
+  ASSERT_GE(written.str().size(), last.size()) << written.str();
+  EXPECT_EQ(written.str().substr(written.str().size() - last.size()), last) << written.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordInAFile,
+    ::testing::Values(
+        RecordCase{"EqualsInAPattern", "camera", "key=%m%n", "key=hello"},
+        RecordCase{"BlanksAndEquals", "camera", "%p %c = %m%n", "INFO camera = hello"},
+        RecordCase{"ColonsAndEquals", "camera", "%c: a=b:c %m%n", "camera: a=b:c hello"},
+        RecordCase{"CategoryOutsideAscii", "Cam\xC3\xA9ra", "%c|%m%n", "Cam\xC3\xA9ra|hello"},
+        RecordCase{"CategoryOutsideTheBmp", "\xF0\x9F\x93\xB7.lens", "%c|%m%n",
+                   "\xF0\x9F\x93\xB7.lens|hello"}),
+    [](const ::testing::TestParamInfo<RecordCase>& c) { return std::string(c.param.name); });
+
 TEST(LocaleFreeText, ReachesTheConsoleAsUtf8) {
   rztest::TempDir folder;
   const rztest::ChildResult result =
