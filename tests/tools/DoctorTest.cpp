@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "ChildProcess.h"
 
 namespace {
@@ -359,6 +361,43 @@ TEST(DoctorFile, AFileAppenderShowsItsFileAsLog4cxxReceivesIt) {
             std::string::npos)
       << result.out;
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out.log"));
+}
+
+// Run as root, the child takes the ids of nobody, for whom permissions bind.
+TEST(DoctorFile, AFolderThatCannotBeWrittenFailsTheVerdict) {
+  constexpr const char kSetpriv[] = "/usr/bin/setpriv";
+  const bool root = ::geteuid() == 0;
+  if (root && !std::filesystem::exists(kSetpriv)) GTEST_SKIP() << "no setpriv to leave root";
+  rztest::TempDir folder;
+  const std::filesystem::path locked = folder.Path() / "locked";
+  std::filesystem::create_directory(locked);
+  std::filesystem::permissions(
+      folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                         std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                         std::filesystem::perms::others_exec);
+  std::filesystem::permissions(
+      locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  const std::filesystem::path file = folder.Path() / "case.logcfg";
+  std::ofstream(file) << "log4j.rootLogger=INFO, F\n"
+                         "log4j.appender.F=org.apache.log4j.FileAppender\n"
+                         "log4j.appender.F.File=$(RZ_FOLDER)/app.log\n"
+                         "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n";
+  rztest::ChildProcess child(root ? kSetpriv : RZ_TOOL);
+  if (root) child.Arg("--reuid=65534").Arg("--regid=65534").Arg("--clear-groups").Arg(RZ_TOOL);
+  const rztest::ChildResult result = child.Arg("doctor")
+                                         .Env("QV_LOG_CONFIG", file.string())
+                                         .Env("RZ_FOLDER", locked.string())
+                                         .Run();
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.out.find(":2: appender \"F\" cannot write its file: folder \"" +
+                            locked.string() + "\" cannot be written to"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("logging          on, but appender \"F\" writes nothing"),
+            std::string::npos)
+      << result.out;
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 TEST(RztoolLog, ARefusedLevelNamesTheLevelSet) {
