@@ -2,7 +2,9 @@
 
 #include <ReZididAzi/String.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "log/ConfigurationOptions.h"
@@ -12,10 +14,21 @@
 namespace ReZididAzi::detail {
 namespace {
 
-// The last part of a path or pattern, after either separator.
+// Where the last part of a path or pattern starts: after its last
+// separator outside braces (a pattern's %d{yyyy/MM} holds one).
+std::size_t LastPartStart(std::wstring_view path) {
+  std::size_t start = 0;
+  int depth = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == L'{') ++depth;
+    if (path[i] == L'}' && depth > 0) --depth;
+    if (depth == 0 && (path[i] == L'/' || path[i] == L'\\')) start = i + 1;
+  }
+  return start;
+}
+
 std::wstring LastPart(const std::wstring& path) {
-  const std::size_t slash = path.find_last_of(L"/\\");
-  const std::wstring part = slash == std::wstring::npos ? path : path.substr(slash + 1);
+  const std::wstring part = path.substr(LastPartStart(path));
   return part.empty() ? L"log" : part;
 }
 
@@ -51,11 +64,21 @@ void DiagnosisCopy::Redirect(const Log4cxxApi& api, PropertySet& properties) {
   }
 }
 
+// A file that log4cxx named after a copied pattern (a rolling policy's
+// current file) lies in the real pattern's folder.
 std::string DiagnosisCopy::RealFile(const std::string& held) const {
   for (const auto& [copy, real] : mCopies) {
     if (copy == held) return real;
   }
-  return held;
+  const std::string prefix = mFolder + platform::kPathSeparator;
+  if (mFolder.empty() || held.compare(0, prefix.size(), prefix) != 0) return held;
+  const std::size_t dash = held.find('-', prefix.size());
+  const std::size_t number =
+      dash == std::string::npos ? 0 : std::strtoul(held.c_str() + prefix.size(), nullptr, 10);
+  if (number == 0 || number > mCopies.size()) return held;
+  const std::string& real = mCopies[number - 1].second;
+  const std::wstring wide = String(real.c_str()).GetUnicode();
+  return ToUtf8(wide.substr(0, LastPartStart(wide))) + held.substr(dash + 1);
 }
 
 void DiagnosisCopy::End() {

@@ -285,6 +285,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "SizeBasedTriggeringPolicy\n"
                       "log4j.appender.A.triggeringPolicy.MaxFileSize=1024\n",
                       "appender       A (RollingFileAppender)"},
+        // The current file is named after the pattern, in its real folder.
+        UntouchedCase{"TimeBasedPattern",
+                      "log4j.appender.A=org.apache.log4j.rolling.RollingFileAppender\n"
+                      "log4j.appender.A.rollingPolicy=org.apache.log4j.rolling."
+                      "TimeBasedRollingPolicy\n"
+                      "log4j.appender.A.rollingPolicy.FileNamePattern="
+                      "$(RZ_FOLDER)/app.%d{yyyy-MM-dd}.log\n",
+                      "/logs/app.2"},
         UntouchedCase{"AFolderThatDoesNotExistYet",
                       "log4j.appender.A=org.apache.log4j.FileAppender\n"
                       "log4j.appender.A.File=$(RZ_FOLDER)/new/deeper/app.log\n",
