@@ -64,6 +64,13 @@ constexpr std::wstring_view kAppenderPrefix = L"log4j.appender.";
 
 }  // namespace
 
+std::wstring_view TrimBlanks(std::wstring_view text) {
+  const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 bool SameText(std::wstring_view a, std::wstring_view b) {
   return a.size() == b.size() && BeginsWith(a, b);
 }

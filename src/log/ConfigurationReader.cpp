@@ -170,16 +170,6 @@ bool ParseConfigurationLine(std::wstring_view piece, std::wstring& key, std::wst
 
 namespace {
 
-bool IsBlank(wchar_t c) {
-  return c == L' ' || c == L'\t';
-}
-
-std::wstring_view Trimmed(std::wstring_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::string ToUtf8(std::wstring_view text) {
   return String(std::wstring(text).c_str()).GetAscii();
 }
@@ -238,10 +228,10 @@ void DiagnoseConfigurationLine(std::wstring_view piece, const std::string& file,
                                std::vector<LogFinding>& findings) {
   const std::size_t end = WalkEnd(piece);
   const std::wstring_view walked = piece.substr(0, end);
-  if (Trimmed(walked).empty()) return;  // a blank or comment line
+  if (TrimBlanks(walked).empty()) return;  // a blank or comment line
   // A comment to log4cxx's own reader; read here, its key is no log4j key,
   // so both readings leave it without effect.
-  if (Trimmed(walked).front() == L'!') return;
+  if (TrimBlanks(walked).front() == L'!') return;
   LogFinding finding{LogFindingKind::LineIgnored, file, line, "", "", ""};
   if (end < piece.size() && piece[end] == L'#') {
     std::wstring_view dropped = piece.substr(end);
@@ -262,13 +252,13 @@ void DiagnoseConfigurationLine(std::wstring_view piece, const std::string& file,
     findings.push_back(finding);
     return;
   }
-  if (Trimmed(key).size() != key.size()) {
+  if (TrimBlanks(key).size() != key.size()) {
     finding.kind = LogFindingKind::BlankInKey;
     finding.text.clear();
     findings.push_back(finding);
   }
   // log4cxx matches its keys exactly, case included.
-  const bool log4jKey = BeginsWith(Trimmed(key), L"log4j.");
+  const bool log4jKey = BeginsWith(TrimBlanks(key), L"log4j.");
   if (!log4jKey) {
     finding.kind = LogFindingKind::KeyOutsideLog4j;
     finding.text.clear();
@@ -276,8 +266,8 @@ void DiagnoseConfigurationLine(std::wstring_view piece, const std::string& file,
   }
   NoteEmptyReferences(value, finding, findings);
   const std::wstring expanded = ReplaceEnv(String(value.c_str())).GetUnicode();
-  if (log4jKey && Trimmed(expanded).size() != expanded.size() &&
-      !BlanksAreHarmless(KindOfKey(Trimmed(key)))) {
+  if (log4jKey && TrimBlanks(expanded).size() != expanded.size() &&
+      !BlanksAreHarmless(KindOfKey(TrimBlanks(key)))) {
     finding.kind = LogFindingKind::BlankInValue;
     finding.text = ToUtf8(expanded);
     findings.push_back(finding);
@@ -482,7 +472,7 @@ std::vector<std::wstring> RootAppenderNames(std::wstring_view value) {
   std::size_t comma = value.find(L',');
   while (comma != std::wstring_view::npos) {
     const std::size_t next = value.find(L',', comma + 1);
-    const std::wstring_view name = Trimmed(value.substr(
+    const std::wstring_view name = TrimBlanks(value.substr(
         comma + 1, next == std::wstring_view::npos ? std::wstring_view::npos : next - comma - 1));
     if (!name.empty()) names.emplace_back(name);
     comma = next;
@@ -501,7 +491,7 @@ void DefaultAppendersToUtf8(PropertySet& properties) {
   for (const auto& [key, value] : properties.Entries()) {
     if (key.size() <= kPrefix.size() || key.compare(0, kPrefix.size(), kPrefix) != 0) continue;
     if (key.find(L'.', kPrefix.size()) != std::wstring::npos) continue;
-    const std::wstring_view className = Trimmed(value);
+    const std::wstring_view className = TrimBlanks(value);
     if (EndsWithNoCase(className, L"FileAppender") ||
         EndsWithNoCase(className, L"ConsoleAppender")) {
       appenders.push_back(key);

@@ -59,12 +59,6 @@ bool IsBlank(wchar_t c) {
   return c == L' ' || c == L'\t';
 }
 
-std::wstring_view Trimmed(std::wstring_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool SameNoCase(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -90,7 +84,7 @@ bool ReadDigits(std::wstring_view text, std::size_t& at, long long& number) {
 
 // What a writer of a size means: a number of bytes, or of KB, MB or GB.
 bool ParseSize(std::wstring_view text, long long& bytes) {
-  text = Trimmed(text);
+  text = TrimBlanks(text);
   std::size_t at = 0;
   long long number = 0;
   if (!ReadDigits(text, at, number)) return false;
@@ -118,7 +112,7 @@ bool ParseSize(std::wstring_view text, long long& bytes) {
 
 // A whole number that fits an int, with an optional sign.
 bool ParseInteger(std::wstring_view text, long long& value) {
-  text = Trimmed(text);
+  text = TrimBlanks(text);
   const bool negative = !text.empty() && text.front() == L'-';
   if (!text.empty() && (text.front() == L'-' || text.front() == L'+')) text.remove_prefix(1);
   std::size_t at = 0;
@@ -193,7 +187,7 @@ class ValueChecker {
   // the value begins with ','.
   void CheckLoggerLevel(const std::wstring& key, const std::wstring& value) {
     if (value.empty() || value.front() == L',') return;
-    const std::wstring level(Trimmed(std::wstring_view(value).substr(0, value.find(L','))));
+    const std::wstring level(TrimBlanks(std::wstring_view(value).substr(0, value.find(L','))));
     if (SameNoCase(level, L"INHERITED") || SameNoCase(level, L"NULL")) {
       const bool root = SameText(key, L"log4j.rootLogger") || SameText(key, L"log4j.rootCategory");
       if (root) {
@@ -207,7 +201,7 @@ class ValueChecker {
 
   void CheckLevel(Log4cxxReading reading, const std::wstring& key, const std::wstring& level) {
     if (!Read(reading, level)) {
-      Note(LogFindingKind::LevelUnknown, key, ToUtf8(std::wstring(Trimmed(level))), mOut);
+      Note(LogFindingKind::LevelUnknown, key, ToUtf8(std::wstring(TrimBlanks(level))), mOut);
     }
   }
 
@@ -223,7 +217,7 @@ class ValueChecker {
 
   void CheckClass(Log4cxxReading reading, const std::wstring& key, const std::wstring& value) {
     if (!Read(reading, value)) {
-      Note(LogFindingKind::ClassUnknown, key, ToUtf8(std::wstring(Trimmed(value))), mOut);
+      Note(LogFindingKind::ClassUnknown, key, ToUtf8(std::wstring(TrimBlanks(value))), mOut);
     }
   }
 

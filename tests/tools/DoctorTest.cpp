@@ -429,15 +429,16 @@ TEST(RztoolLog, ARefusedLevelNamesTheLevelSet) {
 // kWorld at INFO on "camera", with RZ_FOLDER naming the folder.
 constexpr const char kWorld[] = "w\xC3\xB6rld \xE4\xB8\x96\xE7\x95\x8C";
 
-rztest::ChildResult LogInTheCLocale(const rztest::TempDir& folder,
-                                    const std::string& configuration) {
+rztest::ChildResult LogInTheCLocale(const rztest::TempDir& folder, const std::string& configuration,
+                                    const std::string& category = "camera",
+                                    const std::string& message = kWorld) {
   const std::filesystem::path file = folder.Path() / "case.logcfg";
   std::ofstream(file) << configuration;
   return rztest::ChildProcess(RZ_TOOL)
       .Arg("log")
-      .Arg("camera")
+      .Arg(category)
       .Arg("INFO")
-      .Arg(kWorld)
+      .Arg(message)
       .Env("QV_LOG_CONFIG", file.string())
       .Env("RZ_FOLDER", folder.Path().string())
       .Unset("LANG")
@@ -446,27 +447,35 @@ rztest::ChildResult LogInTheCLocale(const rztest::TempDir& folder,
       .Run();
 }
 
+// A file appender on `name` in RZ_FOLDER, with `pattern`.
+std::string FileConfiguration(const std::string& name, const std::string& pattern) {
+  return "log4j.rootLogger=INFO, file\n"
+         "log4j.appender.file=org.apache.log4j.FileAppender\n"
+         "log4j.appender.file.File=$(RZ_FOLDER)/" +
+         name +
+         "\n"
+         "log4j.appender.file.layout=org.apache.log4j.PatternLayout\n"
+         "log4j.appender.file.layout.ConversionPattern=" +
+         pattern + "\n";
+}
+
+// The record is the file's last line, after the start's own records.
+void ExpectLastLine(const std::filesystem::path& file, const std::string& line) {
+  std::ifstream log(file, std::ios::binary);
+  ASSERT_TRUE(log.is_open()) << "no file " << file.string();
+  std::ostringstream written;
+  written << log.rdbuf();
+  const std::string last = "\n" + line + "\n";
+  ASSERT_GE(written.str().size(), last.size()) << written.str();
+  EXPECT_EQ(written.str().substr(written.str().size() - last.size()), last) << written.str();
+}
+
 TEST(LocaleFreeText, ReachesAFileOfANonAsciiNameAsUtf8) {
   rztest::TempDir folder;
   const std::string logName = "w\xC3\xB6rld-\xE4\xB8\x96\xE7\x95\x8C.log";
-  const rztest::ChildResult result =
-      LogInTheCLocale(folder,
-                      "log4j.rootLogger=INFO, file\n"
-                      "log4j.appender.file=org.apache.log4j.FileAppender\n"
-                      "log4j.appender.file.File=$(RZ_FOLDER)/" +
-                          logName +
-                          "\n"
-                          "log4j.appender.file.layout=org.apache.log4j.PatternLayout\n"
-                          "log4j.appender.file.layout.ConversionPattern=%m%n\n");
+  const rztest::ChildResult result = LogInTheCLocale(folder, FileConfiguration(logName, "%m%n"));
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  std::ifstream log(folder.Path() / logName, std::ios::binary);
-  ASSERT_TRUE(log.is_open()) << "no file named " << logName;
-  std::ostringstream written;
-  written << log.rdbuf();
-  // The record is the file's last line, after the start's own records.
-  const std::string last = "\n" + std::string(kWorld) + "\n";
-  ASSERT_GE(written.str().size(), last.size());
-  EXPECT_EQ(written.str().substr(written.str().size() - last.size()), last) << written.str();
+  ExpectLastLine(folder.Path() / logName, kWorld);
 }
 
 // One record written through a pattern to a file, in a fresh process in
@@ -488,31 +497,10 @@ class RecordInAFile : public ::testing::TestWithParam<RecordCase> {};
 TEST_P(RecordInAFile, ReadsAsThePatternSays) {
   const RecordCase& c = GetParam();
   rztest::TempDir folder;
-  const std::filesystem::path file = folder.Path() / "case.logcfg";
-  std::ofstream(file) << "log4j.rootLogger=INFO, file\n"
-                         "log4j.appender.file=org.apache.log4j.FileAppender\n"
-                         "log4j.appender.file.File=$(RZ_FOLDER)/out.log\n"
-                         "log4j.appender.file.layout=org.apache.log4j.PatternLayout\n"
-                         "log4j.appender.file.layout.ConversionPattern="
-                      << c.pattern << "\n";
-  const rztest::ChildResult result = rztest::ChildProcess(RZ_TOOL)
-                                         .Arg("log")
-                                         .Arg(c.category)
-                                         .Arg("INFO")
-                                         .Arg("hello")
-                                         .Env("QV_LOG_CONFIG", file.string())
-                                         .Env("RZ_FOLDER", folder.Path().string())
-                                         .Unset("LANG")
-                                         .Unset("LC_ALL")
-                                         .Unset("LC_CTYPE")
-                                         .Run();
+  const rztest::ChildResult result =
+      LogInTheCLocale(folder, FileConfiguration("out.log", c.pattern), c.category, "hello");
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  std::ifstream log(folder.Path() / "out.log", std::ios::binary);
-  std::ostringstream written;
-  written << log.rdbuf();
-  const std::string last = "\n" + std::string(c.line) + "\n";
-  ASSERT_GE(written.str().size(), last.size()) << written.str();
-  EXPECT_EQ(written.str().substr(written.str().size() - last.size()), last) << written.str();
+  ExpectLastLine(folder.Path() / "out.log", c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(

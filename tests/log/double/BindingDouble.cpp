@@ -132,6 +132,23 @@ bool Configure(const wchar_t* const* keys, const wchar_t* const* values, std::si
   return true;
 }
 
+// Under gMutex: each appender that "log4j.rootLogger" names, with its
+// class and file (null when it has none).
+template <class OnAppender>
+void ForEachRootAppender(OnAppender onAppender) {
+  const std::string root = gProperties["log4j.rootLogger"];
+  for (std::size_t at = root.find(','); at != std::string::npos;) {
+    const std::size_t next = root.find(',', at + 1);
+    const std::string name = Trimmed(root.substr(at + 1, next - at - 1));
+    at = next;
+    if (name.empty()) continue;
+    const std::string prefix = "log4j.appender." + name;
+    const std::string className = gProperties[prefix];
+    const auto file = gProperties.find(prefix + ".File");
+    onAppender(name, className, file == gProperties.end() ? nullptr : file->second.c_str());
+  }
+}
+
 // The root's level, then each appender that "log4j.rootLogger" names.
 bool DescribeRoot(void* context, void (*onLevel)(void* context, const char* level),
                   void (*onAppender)(void* context, const char* name, const char* className,
@@ -139,39 +156,19 @@ bool DescribeRoot(void* context, void (*onLevel)(void* context, const char* leve
                   char* /*error*/, std::size_t /*errorSize*/) {
   const std::lock_guard<std::mutex> hold(gMutex);
   onLevel(context, LevelName(gThreshold));
-  const std::string root = gProperties["log4j.rootLogger"];
-  for (std::size_t at = root.find(','); at != std::string::npos;) {
-    const std::size_t next = root.find(',', at + 1);
-    const std::string name = Trimmed(root.substr(at + 1, next - at - 1));
-    at = next;
-    if (name.empty()) continue;
-    const std::string prefix = "log4j.appender." + name;
-    const std::string className = gProperties[prefix];
-    const auto file = gProperties.find(prefix + ".File");
-    onAppender(context, name.c_str(), className.c_str(),
-               file == gProperties.end() ? nullptr : file->second.c_str());
-  }
+  ForEachRootAppender([&](const std::string& name, const std::string& className, const char* file) {
+    onAppender(context, name.c_str(), className.c_str(), file);
+  });
   return true;
 }
 
-// Each appender that "log4j.rootLogger" names, with its class and file.
 bool DescribeAppenders(void* context,
                        void (*onAppender)(void*, const ReZididAzi::detail::Log4cxxAppenderFacts&),
                        char* /*error*/, std::size_t /*errorSize*/) {
   const std::lock_guard<std::mutex> hold(gMutex);
-  const std::string root = gProperties["log4j.rootLogger"];
-  for (std::size_t at = root.find(','); at != std::string::npos;) {
-    const std::size_t next = root.find(',', at + 1);
-    const std::string name = Trimmed(root.substr(at + 1, next - at - 1));
-    at = next;
-    if (name.empty()) continue;
-    const std::string prefix = "log4j.appender." + name;
-    const std::string className = gProperties[prefix];
-    const auto file = gProperties.find(prefix + ".File");
-    onAppender(context,
-               {nullptr, name.c_str(), className.c_str(),
-                file == gProperties.end() ? nullptr : file->second.c_str(), true, false, false});
-  }
+  ForEachRootAppender([&](const std::string& name, const std::string& className, const char* file) {
+    onAppender(context, {nullptr, name.c_str(), className.c_str(), file, true, false, false});
+  });
   return true;
 }
 
