@@ -3,16 +3,33 @@
 // and text that survives the C locale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "ChildProcess.h"
 
 namespace {
+
+// Lines end in LF alone, as rztool and log4cxx end them on Linux (on
+// Windows they write CR LF).
+rztest::ChildResult Lf(rztest::ChildResult result) {
+  for (std::string* text : {&result.out, &result.err}) {
+    text->erase(std::remove(text->begin(), text->end(), '\r'), text->end());
+  }
+  return result;
+}
+
+// A folder as configurations name it: with '/' on every platform.
+std::string Named(const std::filesystem::path& folder) {
+  return folder.generic_string();
+}
 
 struct DoctorCase {
   const char* name;
@@ -40,12 +57,12 @@ class Doctor : public ::testing::TestWithParam<DoctorCase> {
     // Every case starts with the console appender that its rootLogger may
     // name, on lines 1 and 2.
     std::ofstream(file, std::ios::binary) << c.first << kConsole << c.configuration;
-    return rztest::ChildProcess(RZ_TOOL)
-        .Arg("doctor")
-        .Env("QV_LOG_CONFIG", file.string())
-        .Env("RZ_FOLDER", mFolder.Path().string())
-        .Unset("RZ_UNSET_FOLDER")
-        .Run();
+    return Lf(rztest::ChildProcess(RZ_TOOL)
+                  .Arg("doctor")
+                  .Env("QV_LOG_CONFIG", file.string())
+                  .Env("RZ_FOLDER", Named(mFolder.Path()))
+                  .Unset("RZ_UNSET_FOLDER")
+                  .Run());
   }
 
   rztest::TempDir mFolder;
@@ -248,12 +265,14 @@ TEST_P(DoctorLeavesFiles, AsTheyWere) {
   std::ofstream(file) << "log4j.rootLogger=INFO, A\n"
                       << c.options << "log4j.appender.A.layout=org.apache.log4j.PatternLayout\n";
   const std::string before = Snapshot(folder.Path());
-  const rztest::ChildResult result = rztest::ChildProcess(RZ_TOOL)
-                                         .Arg("doctor")
-                                         .Env("QV_LOG_CONFIG", file.string())
-                                         .Env("RZ_FOLDER", logs.string())
-                                         .Env("TMPDIR", temporary.Path().string())
-                                         .Run();
+  const rztest::ChildResult result = Lf(rztest::ChildProcess(RZ_TOOL)
+                                            .Arg("doctor")
+                                            .Env("QV_LOG_CONFIG", file.string())
+                                            .Env("RZ_FOLDER", Named(logs))
+                                            .Env("TMPDIR", temporary.Path().string())
+                                            .Env("TMP", temporary.Path().string())
+                                            .Env("TEMP", temporary.Path().string())
+                                            .Run());
   EXPECT_EQ(result.exitCode, 0) << result.out;
   EXPECT_NE(result.out.find(c.state), std::string::npos) << result.out;
   EXPECT_EQ(Snapshot(folder.Path()), before);
@@ -301,10 +320,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DoctorFile, AFolderSaysWhy) {
   rztest::TempDir folder;
-  const rztest::ChildResult result = rztest::ChildProcess(RZ_TOOL)
-                                         .Arg("doctor")
-                                         .Env("QV_LOG_CONFIG", folder.Path().string())
-                                         .Run();
+  const rztest::ChildResult result = Lf(rztest::ChildProcess(RZ_TOOL)
+                                            .Arg("doctor")
+                                            .Env("QV_LOG_CONFIG", folder.Path().string())
+                                            .Run());
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.out.find("(cannot be read: Is a directory)"), std::string::npos) << result.out;
 }
@@ -316,12 +335,13 @@ TEST(DoctorFile, AFileWithoutReadPermissionSaysWhy) {
   std::filesystem::permissions(file, std::filesystem::perms::none);
   if (std::ifstream(file).is_open()) GTEST_SKIP() << "permissions do not bind this user";
   const rztest::ChildResult result =
-      rztest::ChildProcess(RZ_TOOL).Arg("doctor").Env("QV_LOG_CONFIG", file.string()).Run();
+      Lf(rztest::ChildProcess(RZ_TOOL).Arg("doctor").Env("QV_LOG_CONFIG", file.string()).Run());
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.out.find("(cannot be read: Permission denied)"), std::string::npos)
       << result.out;
 }
 
+#ifndef _WIN32
 // The library alone in a folder, found before rztool's own run path: no
 // log4cxx at its fixed place. The configuration rows still hold.
 TEST(DoctorWithoutLog4cxx, StillShowsAndReadsTheConfiguration) {
@@ -329,11 +349,11 @@ TEST(DoctorWithoutLog4cxx, StillShowsAndReadsTheConfiguration) {
   std::filesystem::copy_file(RZ_LIBRARY_FILE, folder.Path() / RZ_LIBRARY_SONAME);
   const std::filesystem::path file = folder.Path() / "sample.logcfg";
   std::ofstream(file) << "log4j.rootLogger = INFO, console\n" << kConsole;
-  const rztest::ChildResult result = rztest::ChildProcess(RZ_TOOL)
-                                         .Arg("doctor")
-                                         .Env("LD_LIBRARY_PATH", folder.Path().string())
-                                         .Env("QV_LOG_CONFIG", file.string())
-                                         .Run();
+  const rztest::ChildResult result = Lf(rztest::ChildProcess(RZ_TOOL)
+                                            .Arg("doctor")
+                                            .Env("LD_LIBRARY_PATH", folder.Path().string())
+                                            .Env("QV_LOG_CONFIG", file.string())
+                                            .Run());
   EXPECT_EQ(result.exitCode, 1);
   for (const std::string& row :
        {"library folder   " + folder.Path().string(),
@@ -346,6 +366,8 @@ TEST(DoctorWithoutLog4cxx, StillShowsAndReadsTheConfiguration) {
   }
 }
 
+#endif
+
 TEST(DoctorFile, AWrongCallExitsTwo) {
   EXPECT_EQ(rztest::ChildProcess(RZ_TOOL).Arg("doctor").Arg("extra").Run().exitCode, 2);
 }
@@ -357,20 +379,21 @@ TEST(DoctorFile, AFileAppenderShowsItsFileAsLog4cxxReceivesIt) {
                          "log4j.appender.file=org.apache.log4j.FileAppender\n"
                          "log4j.appender.file.File=$(RZ_FOLDER)/out.log\n"
                          "log4j.appender.file.layout=org.apache.log4j.PatternLayout\n";
-  const rztest::ChildResult result = rztest::ChildProcess(RZ_TOOL)
-                                         .Arg("doctor")
-                                         .Env("QV_LOG_CONFIG", file.string())
-                                         .Env("RZ_FOLDER", folder.Path().string())
-                                         .Run();
+  const rztest::ChildResult result = Lf(rztest::ChildProcess(RZ_TOOL)
+                                            .Arg("doctor")
+                                            .Env("QV_LOG_CONFIG", file.string())
+                                            .Env("RZ_FOLDER", Named(folder.Path()))
+                                            .Run());
   EXPECT_EQ(result.exitCode, 0) << result.out;
   EXPECT_NE(result.out.find("appender       file (FileAppender)"), std::string::npos);
-  EXPECT_NE(result.out.find("\"" + (folder.Path() / "out.log").string() +
+  EXPECT_NE(result.out.find("\"" + Named(folder.Path() / "out.log") +
                             "\" (the file does not exist yet; log4cxx creates it)"),
             std::string::npos)
       << result.out;
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out.log"));
 }
 
+#ifndef _WIN32
 // Run as root, the child takes the ids of nobody, for whom permissions bind.
 TEST(DoctorFile, AFolderThatCannotBeWrittenFailsTheVerdict) {
   constexpr const char kSetpriv[] = "/usr/bin/setpriv";
@@ -393,13 +416,13 @@ TEST(DoctorFile, AFolderThatCannotBeWrittenFailsTheVerdict) {
                          "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n";
   rztest::ChildProcess child(root ? kSetpriv : RZ_TOOL);
   if (root) child.Arg("--reuid=65534").Arg("--regid=65534").Arg("--clear-groups").Arg(RZ_TOOL);
-  const rztest::ChildResult result = child.Arg("doctor")
-                                         .Env("QV_LOG_CONFIG", file.string())
-                                         .Env("RZ_FOLDER", locked.string())
-                                         .Run();
+  const rztest::ChildResult result = Lf(child.Arg("doctor")
+                                            .Env("QV_LOG_CONFIG", file.string())
+                                            .Env("RZ_FOLDER", Named(locked))
+                                            .Run());
   EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
-  EXPECT_NE(result.out.find(":2: appender \"F\" cannot write its file: folder \"" +
-                            locked.string() + "\" cannot be written to"),
+  EXPECT_NE(result.out.find(":2: appender \"F\" cannot write its file: folder \"" + Named(locked) +
+                            "\" cannot be written to"),
             std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("logging          on, but appender \"F\" writes nothing"),
@@ -408,17 +431,19 @@ TEST(DoctorFile, AFolderThatCannotBeWrittenFailsTheVerdict) {
   std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
+#endif
+
 TEST(RztoolLog, ARefusedLevelNamesTheLevelSet) {
   rztest::TempDir folder;
   const std::filesystem::path file = folder.Path() / "case.logcfg";
   std::ofstream(file) << "log4j.rootLogger=WARN, console\n" << kConsole;
-  const rztest::ChildResult result = rztest::ChildProcess(RZ_TOOL)
-                                         .Arg("log")
-                                         .Arg("camera")
-                                         .Arg("INFO")
-                                         .Arg("hello")
-                                         .Env("QV_LOG_CONFIG", file.string())
-                                         .Run();
+  const rztest::ChildResult result = Lf(rztest::ChildProcess(RZ_TOOL)
+                                            .Arg("log")
+                                            .Arg("camera")
+                                            .Arg("INFO")
+                                            .Arg("hello")
+                                            .Env("QV_LOG_CONFIG", file.string())
+                                            .Run());
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("INFO is below the level set for camera, WARN"), std::string::npos)
       << result.err;
@@ -434,17 +459,17 @@ rztest::ChildResult LogInTheCLocale(const rztest::TempDir& folder, const std::st
                                     const std::string& message = kWorld) {
   const std::filesystem::path file = folder.Path() / "case.logcfg";
   std::ofstream(file) << configuration;
-  return rztest::ChildProcess(RZ_TOOL)
-      .Arg("log")
-      .Arg(category)
-      .Arg("INFO")
-      .Arg(message)
-      .Env("QV_LOG_CONFIG", file.string())
-      .Env("RZ_FOLDER", folder.Path().string())
-      .Unset("LANG")
-      .Unset("LC_ALL")
-      .Unset("LC_CTYPE")
-      .Run();
+  return Lf(rztest::ChildProcess(RZ_TOOL)
+                .Arg("log")
+                .Arg(category)
+                .Arg("INFO")
+                .Arg(message)
+                .Env("QV_LOG_CONFIG", file.string())
+                .Env("RZ_FOLDER", Named(folder.Path()))
+                .Unset("LANG")
+                .Unset("LC_ALL")
+                .Unset("LC_CTYPE")
+                .Run());
 }
 
 // A file appender on `name` in RZ_FOLDER, with `pattern`.
@@ -459,23 +484,41 @@ std::string FileConfiguration(const std::string& name, const std::string& patter
          pattern + "\n";
 }
 
+// rztool.exe takes its arguments in the ANSI code page, so text outside
+// ASCII does not reach it whole on Windows.
+bool ArgumentsOutsideAsciiReachRztool() {
+#ifdef _WIN32
+  return false;
+#else
+  return true;
+#endif
+}
+
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // The record is the file's last line, after the start's own records.
 void ExpectLastLine(const std::filesystem::path& file, const std::string& line) {
   std::ifstream log(file, std::ios::binary);
   ASSERT_TRUE(log.is_open()) << "no file " << file.string();
-  std::ostringstream written;
-  written << log.rdbuf();
+  std::ostringstream read;
+  read << log.rdbuf();
+  std::string written = read.str();
+  written.erase(std::remove(written.begin(), written.end(), '\r'), written.end());
   const std::string last = "\n" + line + "\n";
-  ASSERT_GE(written.str().size(), last.size()) << written.str();
-  EXPECT_EQ(written.str().substr(written.str().size() - last.size()), last) << written.str();
+  ASSERT_GE(written.size(), last.size()) << written;
+  EXPECT_EQ(written.substr(written.size() - last.size()), last) << written;
 }
 
 TEST(LocaleFreeText, ReachesAFileOfANonAsciiNameAsUtf8) {
+  if (!ArgumentsOutsideAsciiReachRztool()) GTEST_SKIP() << "the message is no ASCII argument";
   rztest::TempDir folder;
   const std::string logName = "w\xC3\xB6rld-\xE4\xB8\x96\xE7\x95\x8C.log";
   const rztest::ChildResult result = LogInTheCLocale(folder, FileConfiguration(logName, "%m%n"));
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  ExpectLastLine(folder.Path() / logName, kWorld);
+  ExpectLastLine(folder.Path() / std::filesystem::u8path(logName), kWorld);
 }
 
 // One record written through a pattern to a file, in a fresh process in
@@ -496,6 +539,9 @@ class RecordInAFile : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(RecordInAFile, ReadsAsThePatternSays) {
   const RecordCase& c = GetParam();
+  if (!IsAscii(c.category) && !ArgumentsOutsideAsciiReachRztool()) {
+    GTEST_SKIP() << "the category is no ASCII argument";
+  }
   rztest::TempDir folder;
   const rztest::ChildResult result =
       LogInTheCLocale(folder, FileConfiguration("out.log", c.pattern), c.category, "hello");
@@ -515,6 +561,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RecordCase>& c) { return std::string(c.param.name); });
 
 TEST(LocaleFreeText, ReachesTheConsoleAsUtf8) {
+  if (!ArgumentsOutsideAsciiReachRztool()) GTEST_SKIP() << "the message is no ASCII argument";
   rztest::TempDir folder;
   const rztest::ChildResult result =
       LogInTheCLocale(folder, std::string("log4j.rootLogger=INFO, console\n") + kConsole +

@@ -42,3 +42,12 @@ set_tests_properties(rztool.Windows.LfsrValidate PROPERTIES
   PASS_REGULAR_EXPRESSION "pattern: a pattern of 100000 bytes, start 0x5A")
 set_tests_properties(rztool.Windows.Md5 PROPERTIES
   PASS_REGULAR_EXPRESSION "^03c83dff78e2f4e6b427c9282a37c2c7  pattern\r?\n$")
+
+# doctor's findings and rztool log in fresh processes, against the build's
+# own log4cxx.dll: the doubles that stand in for it otherwise have no
+# judgement of their own to ask.
+if(TARGET rz_log4cxx_binding)
+  rz_add_suite(doctor_tests ROLLING_LOG SOURCES ${CMAKE_CURRENT_LIST_DIR}/DoctorTest.cpp)
+  target_compile_definitions(doctor_tests PRIVATE RZ_TOOL="$<TARGET_FILE:rztool>")
+  add_dependencies(doctor_tests rztool)
+endif()
