@@ -510,6 +510,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"LevelWithItsClass",
                     "log4j.threshold=TRACE#org.apache.log4j.xml.XLevel\n",
                     {{K::CutByComment, 1, ""}}},
+        // Read here in pieces of 2047 characters, whole by log4cxx's reader.
+        ReadingCase{"LongLine",
+                    "log4j.appender.A.layout.ConversionPattern=" + std::string(2100, 'x') + "\n",
+                    {{K::LineIgnored, 1, ""},
+                     {K::ReadDifferently, 1,
+                      "\"log4j.appender.A.layout.ConversionPattern\" = \"" +
+                          std::string(2100, 'x') + "\""}}},
         ReadingCase{"KeyGivenTwice",
                     "log4j.rootLogger=INFO, A\n"
                     "log4j.rootLogger=WARN, A\n",
