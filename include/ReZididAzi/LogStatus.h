@@ -22,8 +22,8 @@ enum class LogFindingKind {
   CutByComment,
   // A line with text but no key=value pair; `text` says what is missing.
   LineIgnored,
-  // rootLogger names an appender that log4cxx did not create; `text` is
-  // the appender's name.
+  // rootLogger (or a logger.NAME) names an appender that log4cxx did not
+  // create; `text` is the appender's name.
   AppenderNotCreated,
   // A configuration file exists but cannot be read; `text` is the reason.
   FileUnreadable,
@@ -59,7 +59,9 @@ enum class LogFindingKind {
   AppenderFileUnusable,
 };
 
+// One finding of the configuration's reading or of log4cxx's answer.
 struct LogFinding {
+  // What was found.
   LogFindingKind kind;
   // The file the finding is about (UTF-8).
   std::string file;
@@ -67,6 +69,7 @@ struct LogFinding {
   unsigned int line = 0;
   // The key as the file gives it; empty when there is none.
   std::string key;
+  // The detail that the kind names (see LogFindingKind).
   std::string text;
   // Where the finding compares readings: log4cxx's.
   std::string log4cxxReading;
@@ -74,6 +77,7 @@ struct LogFinding {
 
 // One appender of a logger, as log4cxx reports it.
 struct LogAppenderStatus {
+  // The appender's name in the configuration.
   std::string name;
   // log4cxx's class name, such as "FileAppender".
   std::string className;

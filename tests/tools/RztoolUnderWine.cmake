@@ -43,6 +43,12 @@ set_tests_properties(rztool.Windows.LfsrValidate PROPERTIES
 set_tests_properties(rztool.Windows.Md5 PROPERTIES
   PASS_REGULAR_EXPRESSION "^03c83dff78e2f4e6b427c9282a37c2c7  pattern\r?\n$")
 
+# Help for one command, both ways, on standard output.
+add_test(NAME rztool.Windows.HelpOfACommand COMMAND rztool help lfsr)
+add_test(NAME rztool.Windows.OptionHelp COMMAND rztool lfsr --help)
+set_tests_properties(rztool.Windows.HelpOfACommand rztool.Windows.OptionHelp PROPERTIES
+  PASS_REGULAR_EXPRESSION "^usage: rztool lfsr generate SIZE START OUT\\|validate FILE\r?\n")
+
 # doctor's findings and rztool log in fresh processes, against the build's
 # own log4cxx.dll: the doubles that stand in for it otherwise have no
 # judgement of their own to ask.
