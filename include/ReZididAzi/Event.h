@@ -14,8 +14,9 @@ struct SemaphoreData;
 // manual-reset event stays signalled, releasing every waiter, until Reset;
 // an automatic-reset one lets exactly one wait succeed per Set. A Set that
 // finds threads blocked in a wait releases them at that moment: an
-// automatic-reset event goes to the thread that has waited longest, and a
-// caller that comes after the Set finds it not signalled.
+// automatic-reset event goes to one of them (on Linux the one that has
+// waited longest), and a caller that comes after the Set finds it not
+// signalled.
 //
 // One Event may be used from any number of threads; construction and
 // destruction must not overlap other use. A successful or timed-out wait
@@ -50,8 +51,8 @@ class REZIDIDAZI_API Event {
 // back, and the others see the count one lower for as long as they share it.
 //
 // A Release that finds threads blocked in a wait, in this process or
-// another, hands its unit to the one that has waited longest; a caller that
-// comes after the Release does not take it first.
+// another, hands its unit to one of them (on Linux the one that has waited
+// longest); a caller that comes after the Release does not take it first.
 class REZIDIDAZI_API Semaphore {
  public:
   // Never logs, never throws; does not tell whether the name existed.
