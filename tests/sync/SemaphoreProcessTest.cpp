@@ -6,9 +6,9 @@
 
 #include <atomic>
 #include <filesystem>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BlockedWait.h"

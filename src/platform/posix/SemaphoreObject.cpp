@@ -99,8 +99,8 @@ bool Full(const CountWord& word) {
 enum PlaceState : uint32_t { kFree = 0, kWaiting = 1, kHanded = 2 };
 
 struct WaiterPlace {
-  uint32_t state;   // futex word of the waiter
-  uint32_t ticket;  // order of arrival
+  uint32_t state;        // futex word of the waiter
+  uint32_t ticket;       // order of arrival
   pthread_mutex_t life;  // robust; held by the waiting thread
 };
 
