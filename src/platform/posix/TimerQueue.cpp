@@ -1,5 +1,6 @@
 #include "platform/posix/TimerQueue.h"
 
+#include <dlfcn.h>
 #include <errno.h>
 #include <time.h>
 
@@ -7,6 +8,7 @@
 #include <new>
 
 #include "log/NoDestructor.h"
+#include "platform/posix/Scheduling.h"
 
 namespace ReZididAzi::platform {
 
@@ -30,9 +32,11 @@ namespace {
 
 constexpr long long kNanosecondsPerMillisecond = 1000000LL;
 constexpr long long kNanosecondsPerSecond = 1000000000LL;
-// Enough for callbacks that overlap or block for a while; more calls than
-// threads wait in line.
-constexpr int kMaxPoolThreads = 32;
+// As many calls at once as the platform's pool runs on Windows; more calls
+// than threads wait in line.
+constexpr int kMaxPoolThreads = 512;
+// A pool thread without a call for this long ends.
+constexpr unsigned int kIdleEndMs = 20000;
 
 long long Now() {
   timespec now{};
@@ -51,8 +55,19 @@ long long Milliseconds(unsigned int ms) {
   return static_cast<long long>(ms) * kNanosecondsPerMillisecond;
 }
 
-// Stops the queue when the library's statics go, at exit or unload, so that
-// no thread runs the library's code after it.
+// Pins the library: the queue's threads run its code until the process
+// ends, so an unload must not take it away. (Where it is not a loaded
+// library of its own, nothing unloads it anyway.)
+void KeepLibraryLoaded() {
+  static const char anchor = 0;
+  Dl_info info{};
+  if (dladdr(&anchor, &info) == 0 || info.dli_fname == nullptr) return;
+  // The handle stays open for good.
+  dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// Stops the queue when the library's statics go at exit: no call starts
+// while the process ends.
 struct QueueStopper {
   ~QueueStopper() {
     TimerQueue::Instance().Stop();
@@ -92,28 +107,20 @@ void TimerQueue::Remove(QueueTimer* timer) {
 }
 
 void TimerQueue::Stop() {
-  std::vector<pthread_t> threads;
-  {
-    const MutexHold hold(mMutex);
-    if (mStopped) return;
-    mStopped = true;
-    mScheduleChanged.Broadcast();
-    mCallQueued.Broadcast();
-    threads.swap(mThreads);
-  }
-  // A thread that ends the process from inside a callback cannot wait for
-  // itself; the others finish their calls.
-  for (const pthread_t thread : threads) {
-    if (!pthread_equal(thread, pthread_self())) pthread_join(thread, nullptr);
-  }
+  const MutexHold hold(mMutex);
+  mStopped = true;
+  mScheduleChanged.Broadcast();
+  mCallQueued.Broadcast();
 }
 
 void* TimerQueue::RunDispatcher(void* queue) {
+  TakeProcessScheduling();
   static_cast<TimerQueue*>(queue)->Dispatch();
   return nullptr;
 }
 
 void* TimerQueue::RunPoolThread(void* queue) {
+  TakeProcessScheduling();
   static_cast<TimerQueue*>(queue)->Serve();
   return nullptr;
 }
@@ -149,10 +156,15 @@ void TimerQueue::Serve() {
   for (;;) {
     while (mCalls.empty() && !mStopped) {
       ++mIdleThreads;
-      mCallQueued.Wait(mMutex);
+      const int waited =
+          mCallQueued.WaitUntil(mMutex, ToTimespec(Now() + Milliseconds(kIdleEndMs)));
       --mIdleThreads;
+      if (waited == ETIMEDOUT && mCalls.empty()) break;
     }
-    if (mStopped) return;
+    if (mStopped || mCalls.empty()) {
+      --mPoolThreads;
+      return;
+    }
     QueueTimer& timer = *mCalls.front();
     mCalls.pop_front();
     --timer.pendingCalls;
@@ -165,10 +177,17 @@ void TimerQueue::Serve() {
 }
 
 bool TimerQueue::StartThread(void* (*run)(void*)) {
+  static const bool pinned = (KeepLibraryLoaded(), true);
+  static_cast<void>(pinned);
+  // Nobody joins the queue's threads: they end by themselves, or with the
+  // process.
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
   pthread_t thread{};
-  if (pthread_create(&thread, nullptr, run, this) != 0) return false;
-  mThreads.push_back(thread);
-  return true;
+  const bool started = pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0 &&
+                       pthread_create(&thread, &attributes, run, this) == 0;
+  pthread_attr_destroy(&attributes);
+  return started;
 }
 
 void TimerQueue::Arm(QueueTimer& timer, long long due) {

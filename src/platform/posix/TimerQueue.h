@@ -1,6 +1,9 @@
 // The process's timer queue on POSIX: one dispatcher thread, started on
-// first use, hands due timers to a small pool of callback threads. Due times
-// run on CLOCK_MONOTONIC.
+// first use, hands due timers to a pool of callback threads that grows with
+// the calls that run at once (up to 512, as the platform's pool on Windows)
+// and shrinks when they idle. Due times run on CLOCK_MONOTONIC. Every thread
+// of the queue runs with the process's scheduling, not with that of the
+// thread that happened to start it (see TakeProcessScheduling).
 #ifndef REZIDIDAZI_SRC_PLATFORM_POSIX_TIMERQUEUE_H
 #define REZIDIDAZI_SRC_PLATFORM_POSIX_TIMERQUEUE_H
 
@@ -8,7 +11,6 @@
 
 #include <deque>
 #include <map>
-#include <vector>
 
 #include "platform/QueueTimer.h"
 #include "platform/posix/MonotonicCondition.h"
@@ -17,9 +19,11 @@ namespace ReZididAzi::platform {
 
 class TimerQueue {
  public:
-  // The queue of the process. It is stopped at exit (or when the library is
-  // unloaded): its threads end, no call starts any more, and deleting a
-  // timer still works.
+  // The queue of the process. It is stopped at exit: no call starts any
+  // more and idle threads end, but a call that runs is not waited for (it
+  // ends with the process, as the pool's calls do on Windows); deleting a
+  // timer still works. From its first thread on the library stays loaded,
+  // since the queue's threads may run its code until the process ends.
   static TimerQueue& Instance();
 
   TimerQueue() = default;
@@ -30,7 +34,7 @@ class TimerQueue {
   QueueTimer* Add(TimerRoutine routine, void* parameter, unsigned int dueMs, unsigned int periodMs);
   // Waits for the timer's running calls, drops its pending ones, frees it.
   void Remove(QueueTimer* timer);
-  // Ends the threads once their running calls have returned.
+  // No call starts from now on; idle threads end. Does not wait.
   void Stop();
 
  private:
@@ -53,7 +57,6 @@ class TimerQueue {
   // Everything below is guarded by mMutex.
   DueTimers mSchedule;
   std::deque<QueueTimer*> mCalls;  // handed on, not started yet
-  std::vector<pthread_t> mThreads;
   bool mDispatcherStarted = false;
   bool mStopped = false;
   int mIdleThreads = 0;
