@@ -32,8 +32,8 @@ unsigned int WorkerEntry(void* thread) {
 }
 
 // Returns once the worker of `run` has started (or ended). Without the
-// event (it could not be made, or its wait failed, or it held an older
-// run's signal) it looks every millisecond: the body must not meet an
+// event (it could not be made, or its wait failed) it looks every
+// millisecond: the body must not meet an
 // object that its owner, told that the worker runs, has begun to destroy.
 void AwaitStart(ThreadData& data, unsigned long run) {
   if (data.startedEvent != nullptr) data.startedEvent->Wait();
@@ -77,6 +77,8 @@ Result Thread::StartThread() {
   }
   mData->stopping = false;
   if (mData->startedEvent == nullptr) mData->startedEvent.reset(new (std::nothrow) Event(false));
+  // A start whose wait failed may have left its worker's Set behind.
+  if (mData->startedEvent != nullptr) mData->startedEvent->Reset();
   const unsigned long run = mData->startedRuns + 1;
   unsigned int error = 0;
   {
