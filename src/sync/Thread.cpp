@@ -33,8 +33,8 @@ unsigned int WorkerEntry(void* thread) {
 
 // Returns once the worker of `run` has started (or ended). Without the
 // event (it could not be made, or its wait failed) it looks every
-// millisecond: the body must not meet an
-// object that its owner, told that the worker runs, has begun to destroy.
+// millisecond: the body must not meet an object that its owner, told that
+// the worker runs, has begun to destroy.
 void AwaitStart(ThreadData& data, unsigned long run) {
   if (data.startedEvent != nullptr) data.startedEvent->Wait();
   while (data.startedRuns != run) {
