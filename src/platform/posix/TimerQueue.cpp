@@ -32,8 +32,11 @@ namespace {
 
 constexpr long long kNanosecondsPerMillisecond = 1000000LL;
 constexpr long long kNanosecondsPerSecond = 1000000000LL;
-// As many calls at once as the platform's pool runs on Windows; more calls
-// than threads wait in line.
+// Threads started as soon as calls wait for one.
+constexpr int kPromptPoolThreads = 32;
+// Beyond those, one more each time a call has waited this long, up to as
+// many as the platform's pool runs on Windows; more calls wait in line.
+constexpr unsigned int kGrowAfterMs = 10;
 constexpr int kMaxPoolThreads = 512;
 // A pool thread without a call for this long ends.
 constexpr unsigned int kIdleEndMs = 20000;
@@ -128,20 +131,24 @@ void* TimerQueue::RunPoolThread(void* queue) {
 void TimerQueue::Dispatch() {
   const MutexHold hold(mMutex);
   while (!mStopped) {
-    if (mSchedule.empty()) {
-      mScheduleChanged.Wait(mMutex);
-      continue;
-    }
     const long long now = Now();
-    const auto first = mSchedule.begin();
-    if (first->first > now) {
-      mScheduleChanged.WaitUntil(mMutex, ToTimespec(first->first));
+    GrowIfStalled(now);
+    if (mSchedule.empty() || mSchedule.begin()->first > now) {
+      long long wake = mSchedule.empty() ? 0 : mSchedule.begin()->first;
+      const long long growth = NextGrowth();
+      if (growth != 0 && (wake == 0 || growth < wake)) wake = growth;
+      if (wake == 0) {
+        mScheduleChanged.Wait(mMutex);
+      } else {
+        mScheduleChanged.WaitUntil(mMutex, ToTimespec(wake));
+      }
       continue;
     }
+    const auto first = mSchedule.begin();
     QueueTimer& timer = *first->second;
     mSchedule.erase(first);
     timer.scheduled = false;
-    HandOn(timer);
+    HandOn(timer, now);
     if (timer.periodMs == 0) continue;
     // A queue that fell behind by a whole period skips the calls it missed
     // instead of making them in a burst.
@@ -149,6 +156,21 @@ void TimerQueue::Dispatch() {
     if (next <= now) next = now + Milliseconds(timer.periodMs);
     Arm(timer, next);
   }
+}
+
+long long TimerQueue::NextGrowth() const {
+  if (mCalls.empty() || static_cast<int>(mCalls.size()) <= mIdleThreads ||
+      mPoolThreads >= kMaxPoolThreads) {
+    return 0;
+  }
+  return std::max(mCalls.front().queuedAt, mLastGrowth) + Milliseconds(kGrowAfterMs);
+}
+
+void TimerQueue::GrowIfStalled(long long now) {
+  const long long growth = NextGrowth();
+  if (growth == 0 || now < growth || !StartThread(RunPoolThread)) return;
+  ++mPoolThreads;
+  mLastGrowth = now;
 }
 
 void TimerQueue::Serve() {
@@ -165,7 +187,7 @@ void TimerQueue::Serve() {
       --mPoolThreads;
       return;
     }
-    QueueTimer& timer = *mCalls.front();
+    QueueTimer& timer = *mCalls.front().timer;
     mCalls.pop_front();
     --timer.pendingCalls;
     ++timer.runningCalls;
@@ -198,13 +220,14 @@ void TimerQueue::Arm(QueueTimer& timer, long long due) {
   if (timer.place == mSchedule.begin()) mScheduleChanged.Signal();
 }
 
-void TimerQueue::HandOn(QueueTimer& timer) {
-  mCalls.push_back(&timer);
+void TimerQueue::HandOn(QueueTimer& timer, long long now) {
+  mCalls.push_back(QueuedCall{&timer, now});
   ++timer.pendingCalls;
-  // Queued calls beyond the idle threads each get a thread while the pool
-  // may grow; a pool that cannot grow serves them in turn.
+  // Calls beyond the idle threads get a thread of their own at once while
+  // the pool is small; beyond that the dispatcher grows it when calls
+  // stall.
   const int waiting = static_cast<int>(mCalls.size());
-  if (waiting > mIdleThreads && mPoolThreads < kMaxPoolThreads && StartThread(RunPoolThread)) {
+  if (waiting > mIdleThreads && mPoolThreads < kPromptPoolThreads && StartThread(RunPoolThread)) {
     ++mPoolThreads;
   }
   mCallQueued.Signal();
@@ -212,7 +235,9 @@ void TimerQueue::HandOn(QueueTimer& timer) {
 
 void TimerQueue::DropPendingCalls(QueueTimer& timer) {
   if (timer.pendingCalls == 0) return;
-  mCalls.erase(std::remove(mCalls.begin(), mCalls.end(), &timer), mCalls.end());
+  mCalls.erase(std::remove_if(mCalls.begin(), mCalls.end(),
+                              [&](const QueuedCall& call) { return call.timer == &timer; }),
+               mCalls.end());
   timer.pendingCalls = 0;
 }
 

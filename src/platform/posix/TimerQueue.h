@@ -1,7 +1,10 @@
 // The process's timer queue on POSIX: one dispatcher thread, started on
-// first use, hands due timers to a pool of callback threads that grows with
-// the calls that run at once (up to 512, as the platform's pool on Windows)
-// and shrinks when they idle. Due times run on CLOCK_MONOTONIC. Every thread
+// first use, hands due timers to a pool of callback threads. The pool grows
+// at once to 32 threads while calls wait in line, then by one thread each
+// 10 ms that a call has waited (up to 512, as the platform's pool on
+// Windows), so that calls that block or wait for each other all run while a
+// burst of short calls makes no crowd of threads; a thread idle for 20 s
+// ends. Due times run on CLOCK_MONOTONIC. Every thread
 // of the queue runs with the process's scheduling, not with that of the
 // thread that happened to start it (see TakeProcessScheduling).
 #ifndef REZIDIDAZI_SRC_PLATFORM_POSIX_TIMERQUEUE_H
@@ -47,8 +50,16 @@ class TimerQueue {
   // With the mutex held.
   bool StartThread(void* (*run)(void*));
   void Arm(QueueTimer& timer, long long due);
-  void HandOn(QueueTimer& timer);
+  void HandOn(QueueTimer& timer, long long now);
   void DropPendingCalls(QueueTimer& timer);
+  // When the pool should grow next; 0 when it need not.
+  long long NextGrowth() const;
+  void GrowIfStalled(long long now);
+
+  struct QueuedCall {
+    QueueTimer* timer;
+    long long queuedAt;
+  };
 
   PlainMutex mMutex;
   MonotonicConditionVariable mScheduleChanged;  // the dispatcher waits here
@@ -56,7 +67,8 @@ class TimerQueue {
   MonotonicConditionVariable mCallEnded;        // Remove waits here
   // Everything below is guarded by mMutex.
   DueTimers mSchedule;
-  std::deque<QueueTimer*> mCalls;  // handed on, not started yet
+  std::deque<QueuedCall> mCalls;  // handed on, not started yet
+  long long mLastGrowth = 0;
   bool mDispatcherStarted = false;
   bool mStopped = false;
   int mIdleThreads = 0;
