@@ -31,11 +31,26 @@ unsigned int WorkerEntry(void* thread) {
   return static_cast<Thread*>(thread)->ThreadFunction().GetCode();
 }
 
-// Returns once the worker of `run` has started (or ended). Without the
-// event (it could not be made, or its wait failed) it looks every
-// millisecond: the body must not meet an object that its owner, told that
-// the worker runs, has begun to destroy.
+// Returns once the worker of `run` has started (or ended). A worker that
+// takes longer is awaited on the event, or, without one (it could not be
+// made, or its wait failed), by looking every millisecond: the body must not meet an object that
+// its owner, told that the worker runs, has begun to destroy. A new worker runs within some tens of
+// microseconds: a start looks for it that long before it sleeps on the event, as a caller of a
+// plain thread would. Sleeping costs more than the start itself on a loaded machine: the wake-up of
+// the sleeping caller comes late.
+constexpr long long kStartSpinMicroseconds = 200;
+
+bool SpinUntilStarted(const ThreadData& data, unsigned long run) {
+  const long long until = Thread::GetTickCountMicro() + kStartSpinMicroseconds;
+  while (data.startedRuns != run) {
+    if (Thread::GetTickCountMicro() > until) return false;
+    platform::YieldCallingThread();
+  }
+  return true;
+}
+
 void AwaitStart(ThreadData& data, unsigned long run) {
+  if (SpinUntilStarted(data, run)) return;
   if (data.startedEvent != nullptr) data.startedEvent->Wait();
   while (data.startedRuns != run) {
     if (platform::WaitWorker(data.threadHandle.get(), 1).outcome !=

@@ -5,6 +5,8 @@
 // allocations reach on POSIX only: a program of its own.
 #include <ReZididAzi/Thread.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <string>
@@ -21,14 +23,36 @@ using rztest::ThreadBody;
 
 constexpr unsigned int kNormal = Thread::InternalPriorityNormal;
 
+// While set, each new worker starts late: the library asks for the calling
+// thread's kernel id first thing in a worker, and that answer comes late.
+// The start then finds no worker to look at, and waits for it.
+std::atomic<bool> gSlowStarts{false};
+
 struct StartCase {
   const char* what;
   long allocationsBefore;  // nothrow allocations of the start before the one that fails
+  bool slow;
 };
 
 void PrintTo(const StartCase& c, std::ostream* out) {
-  *out << c.what;
+  *out << c.what << (c.slow ? ", a worker that starts late" : "");
 }
+
+// Arms the failure and, for a slow case, the late start.
+class StartFailure {
+ public:
+  explicit StartFailure(const StartCase& tested) : mFailing(tested.allocationsBefore) {
+    gSlowStarts = tested.slow;
+  }
+  ~StartFailure() {
+    gSlowStarts = false;
+  }
+  StartFailure(const StartFailure&) = delete;
+  StartFailure& operator=(const StartFailure&) = delete;
+
+ private:
+  FailingNoThrowAllocation mFailing;
+};
 
 class ThreadStartFailure : public testing::TestWithParam<StartCase> {};
 
@@ -45,7 +69,7 @@ TEST_P(ThreadStartFailure, StartStillReturnsOnceTheWorkerRuns) {
                       [](ThreadBody& self) { return RunUntilStoppedOrLate(self); });
     Result started;
     {
-      const FailingNoThrowAllocation failing(GetParam().allocationsBefore);
+      const StartFailure failing(GetParam());
       started = thread.StartThread();
     }
     ASSERT_TRUE(started.IsOK()) << started.GetCodeString();
@@ -85,15 +109,24 @@ TEST_P(ThreadStartFailure, OwnerDestroyedRightAfterTheStartWaitsForTheBody) {
   std::atomic<int> seen{0};
   for (int round = 0; round < 20; ++round) {
     Owner owner(seen);
-    const FailingNoThrowAllocation failing(GetParam().allocationsBefore);
+    const StartFailure failing(GetParam());
     ASSERT_TRUE(owner.StartThread().IsOK());
   }
   EXPECT_EQ(seen.load(), 20) << "bodies that met a destroyed owner, or never ran";
 }
 
 // The start event's object, then its platform part.
-INSTANTIATE_TEST_SUITE_P(Table, ThreadStartFailure,
-                         testing::Values(StartCase{"no start event", 0},
-                                         StartCase{"a start event that cannot be waited for", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ThreadStartFailure,
+    testing::Values(StartCase{"no start event", 0, false}, StartCase{"no start event", 0, true},
+                    StartCase{"a start event that cannot be waited for", 1, false},
+                    StartCase{"a start event that cannot be waited for", 1, true}));
 
 }  // namespace
+
+// Replaces the C library's for the library too: exported from the program,
+// it is the definition the library's calls find first.
+extern "C" __attribute__((visibility("default"))) pid_t gettid() noexcept {
+  if (gSlowStarts) usleep(20000);
+  return static_cast<pid_t>(syscall(SYS_gettid));
+}
