@@ -29,7 +29,9 @@ enum class LogFindingKind {
   FileUnreadable,
 };
 
+// One finding of the configuration's reading or of log4cxx's answer.
 struct LogFinding {
+  // What was found.
   LogFindingKind kind;
   // The file the finding is about (UTF-8).
   std::string file;
@@ -37,11 +39,13 @@ struct LogFinding {
   unsigned int line = 0;
   // The key as the file gives it; empty when there is none.
   std::string key;
+  // The detail that the kind names (see LogFindingKind).
   std::string text;
 };
 
 // One appender of the root logger, as log4cxx reports it.
 struct LogAppenderStatus {
+  // The appender's name in the configuration.
   std::string name;
   // log4cxx's class name, such as "FileAppender".
   std::string className;
@@ -121,6 +125,14 @@ REZIDIDAZI_API LogStatus GetLogStatus();
 // The level in force for a category (its own, or the one it inherits), as
 // log4cxx names it; empty while logging is off.
 REZIDIDAZI_API std::string GetLogLevelName(const char* category);
+
+// The report that `rztool doctor` prints about `status`: one row a line, a
+// name padded to 16 columns and its value, the verdict last.
+REZIDIDAZI_API std::string FormatLogStatus(const LogStatus& status);
+
+// The doctor's verdict "ok": logging is on, the root logger has an appender
+// and nothing was found.
+REZIDIDAZI_API bool IsLogHealthy(const LogStatus& status);
 
 }  // namespace ReZididAzi
 

@@ -27,6 +27,7 @@ struct TimerData;
 // before the process ends if its call must finish.
 class REZIDIDAZI_API Timer {
  public:
+  // What a call runs, with the context given to the constructor.
   using Callback = void (*)(void* context);
 
   // Stores the values; starts nothing. `context` is passed on unchanged and
