@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "log/NoDestructor.h"
 #include "platform/posix/Scheduling.h"
@@ -110,10 +111,29 @@ void TimerQueue::Remove(QueueTimer* timer) {
 }
 
 void TimerQueue::Stop() {
-  const MutexHold hold(mMutex);
-  mStopped = true;
-  mScheduleChanged.Broadcast();
-  mCallQueued.Broadcast();
+  std::vector<pthread_t> left;
+  {
+    const MutexHold hold(mMutex);
+    mStopped = true;
+    mScheduleChanged.Broadcast();
+    mCallQueued.Broadcast();
+    // The threads without a call end at once; those in a call are not
+    // waited for.
+    while (mLiveThreads > mBusyThreads) mThreadLeft.Wait(mMutex);
+    left.swap(mLeftThreads);
+  }
+  for (const pthread_t thread : left) pthread_join(thread, nullptr);
+}
+
+void TimerQueue::Leave(bool retired) {
+  --mLiveThreads;
+  if (retired) {
+    // Nobody waits for a thread that ends by itself.
+    pthread_detach(pthread_self());
+  } else {
+    mLeftThreads.push_back(pthread_self());
+  }
+  mThreadLeft.Broadcast();
 }
 
 void* TimerQueue::RunDispatcher(void* queue) {
@@ -130,6 +150,11 @@ void* TimerQueue::RunPoolThread(void* queue) {
 
 void TimerQueue::Dispatch() {
   const MutexHold hold(mMutex);
+  DispatchUntilStopped();
+  Leave(false);
+}
+
+void TimerQueue::DispatchUntilStopped() {
   while (!mStopped) {
     const long long now = Now();
     GrowIfStalled(now);
@@ -185,15 +210,18 @@ void TimerQueue::Serve() {
     }
     if (mStopped || mCalls.empty()) {
       --mPoolThreads;
+      Leave(!mStopped);
       return;
     }
     QueueTimer& timer = *mCalls.front().timer;
     mCalls.pop_front();
     --timer.pendingCalls;
     ++timer.runningCalls;
+    ++mBusyThreads;
     mMutex.Unlock();
     timer.routine(timer.parameter);
     mMutex.Lock();
+    --mBusyThreads;
     if (--timer.runningCalls == 0) mCallEnded.Broadcast();
   }
 }
@@ -201,15 +229,10 @@ void TimerQueue::Serve() {
 bool TimerQueue::StartThread(void* (*run)(void*)) {
   static const bool pinned = (KeepLibraryLoaded(), true);
   static_cast<void>(pinned);
-  // Nobody joins the queue's threads: they end by themselves, or with the
-  // process.
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) return false;
   pthread_t thread{};
-  const bool started = pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0 &&
-                       pthread_create(&thread, &attributes, run, this) == 0;
-  pthread_attr_destroy(&attributes);
-  return started;
+  if (pthread_create(&thread, nullptr, run, this) != 0) return false;
+  ++mLiveThreads;
+  return true;
 }
 
 void TimerQueue::Arm(QueueTimer& timer, long long due) {

@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "platform/QueueTimer.h"
 #include "platform/posix/MonotonicCondition.h"
@@ -37,7 +38,8 @@ class TimerQueue {
   QueueTimer* Add(TimerRoutine routine, void* parameter, unsigned int dueMs, unsigned int periodMs);
   // Waits for the timer's running calls, drops its pending ones, frees it.
   void Remove(QueueTimer* timer);
-  // No call starts from now on; idle threads end. Does not wait.
+  // No call starts from now on; the threads without a call end and are
+  // joined. A call that runs is not waited for.
   void Stop();
 
  private:
@@ -46,7 +48,11 @@ class TimerQueue {
   static void* RunDispatcher(void* queue);
   static void* RunPoolThread(void* queue);
   void Dispatch();
+  void DispatchUntilStopped();
   void Serve();
+  // With the mutex held: the calling thread of the queue ends, by itself
+  // (`retired`) or because the queue stopped.
+  void Leave(bool retired);
   // With the mutex held.
   bool StartThread(void* (*run)(void*));
   void Arm(QueueTimer& timer, long long due);
@@ -65,6 +71,7 @@ class TimerQueue {
   MonotonicConditionVariable mScheduleChanged;  // the dispatcher waits here
   MonotonicConditionVariable mCallQueued;       // idle pool threads wait here
   MonotonicConditionVariable mCallEnded;        // Remove waits here
+  MonotonicConditionVariable mThreadLeft;       // Stop waits here
   // Everything below is guarded by mMutex.
   DueTimers mSchedule;
   std::deque<QueuedCall> mCalls;  // handed on, not started yet
@@ -73,6 +80,9 @@ class TimerQueue {
   bool mStopped = false;
   int mIdleThreads = 0;
   int mPoolThreads = 0;
+  int mLiveThreads = 0;                 // the dispatcher and the pool
+  int mBusyThreads = 0;                 // pool threads inside a call
+  std::vector<pthread_t> mLeftThreads;  // ended after the stop, to be joined
 };
 
 }  // namespace ReZididAzi::platform
