@@ -13,7 +13,7 @@ class Logger;
 
 namespace ReZididAzi::detail {
 
-inline constexpr unsigned int kLog4cxxApiVersion = 2;
+inline constexpr unsigned int kLog4cxxApiVersion = 3;
 
 // The binding module's one export.
 inline constexpr const char kBindingEntryName[] = "ReZididAziLog4cxxApi";
@@ -57,6 +57,13 @@ struct Log4cxxApi {
   // The name of the logger's effective level (its own or inherited), cut
   // to fit `out` of `outSize` bytes and NUL-terminated.
   bool (*effectiveLevel)(const log4cxx::Logger* logger, char* out, std::size_t outSize);
+
+  // Version 3: the process's end as the binding sees it.
+
+  // `onEnd` is called when the process ends while the binding is loaded,
+  // before log4cxx's own objects go, where only the binding's own detach
+  // comes early enough (Windows: the library is detached after log4cxx).
+  void (*callAtProcessEnd)(void (*onEnd)());
 };
 
 // The type of the binding module's entry.

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "log/Log4cxxApi.h"
+#include "platform/BindingEnd.h"
 #include "platform/Utf8ThreadLocale.h"
 
 namespace {
@@ -266,6 +267,7 @@ const Log4cxxApi kApi = {
     Log4cxxAnchor(),
     &DescribeRoot,
     &EffectiveLevel,
+    &ReZididAzi::platform::CallAtProcessEnd,
 };
 
 // log4cxx makes its level objects on first use. Making them here, while the

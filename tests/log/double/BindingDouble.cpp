@@ -167,6 +167,9 @@ const void* Anchor() {
   return address;
 }
 
+// The double has no process end of its own to report.
+void CallAtProcessEnd(void (*)()) {}
+
 const Log4cxxApi kApi = {
     ReZididAzi::detail::kLog4cxxApiVersion,
     sizeof(Log4cxxApi),
@@ -178,6 +181,7 @@ const Log4cxxApi kApi = {
     Anchor(),
     &DescribeRoot,
     &EffectiveLevelName,
+    &CallAtProcessEnd,
 };
 
 }  // namespace
