@@ -115,23 +115,28 @@ int Plugin(const char* folder) {
   const std::string plugin = std::string(folder) + "\\logging_plugin.dll";
   HANDLE done[] = {CreateEventA(nullptr, TRUE, FALSE, nullptr),
                    CreateEventA(nullptr, TRUE, FALSE, nullptr)};
-  HMODULE loaded = nullptr;
-  std::thread b([&] {
-    loaded = LoadLibraryA(plugin.c_str());
-    SetEvent(done[0]);
-  });
+  HANDLE const aRunning = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   bool bound = false;
+  // A starts first: a thread's start takes the loader's lock too.
   std::thread a([&] {
+    SetEvent(aRunning);
     WaitForSingleObject(inLoader, INFINITE);
     const Logger first("Scenario", CONFIG_FROM_FILE);
     bound = first.IsPriorityEnabled(PRIORITY_ERROR);
     SetEvent(done[1]);
   });
+  WaitForSingleObject(aRunning, INFINITE);
+  HMODULE loaded = nullptr;
+  std::thread b([&] {
+    loaded = LoadLibraryA(plugin.c_str());
+    SetEvent(done[0]);
+  });
   // A watchdog, not a measurement: a deadlock never ends.
   if (WaitForMultipleObjects(2, done, TRUE, 60000) != WAIT_OBJECT_0) {
     Report("deadlock");
     std::fflush(stderr);
-    ExitProcess(3);
+    // ExitProcess would wait for the loader's lock as well.
+    TerminateProcess(GetCurrentProcess(), 3);
   }
   b.join();
   a.join();
@@ -143,6 +148,7 @@ int Plugin(const char* folder) {
          " bound=" + std::to_string(pluginBound != nullptr ? pluginBound() : -1) +
          " first bound=" + std::to_string(bound ? 1 : 0));
   CloseHandle(inLoader);
+  CloseHandle(aRunning);
   CloseHandle(done[0]);
   CloseHandle(done[1]);
   return 0;
