@@ -12,6 +12,10 @@
 //              Logger) while thread A constructs the first Logger
 //   exit-dll   the first Logger, then the end of the process, where an SDK
 //              DLL beside the program logs from a static destructor
+//   exit-held  the first Logger, then the end of the process while another
+//              thread holds the logger's mutex; a sink that lives on prints
+//              what it receives
+#include <ReZididAzi/LogSink.h>
 #include <ReZididAzi/LogStatus.h>
 #include <ReZididAzi/Logger.h>
 #include <windows.h>
@@ -165,6 +169,36 @@ int ExitDll(const char* folder) {
   return 0;
 }
 
+// Prints every record it receives, to the end of the process.
+class PrintingSink final : public ReZididAzi::LogSink {
+ public:
+  void Write(ReZididAzi::PriorityLevel, const char*, unsigned int, const char*,
+             const char* category, const char* message) override {
+    std::fprintf(stderr, "sink: %s %s\n", category, message);
+    std::fflush(stderr);
+  }
+};
+
+// ExitProcess ends the holder first: the mutex is left abandoned to the
+// library's detach, which must not touch it.
+int ExitHeld() {
+  new PrintingSink;  // lives to the end of the process, on purpose
+  {
+    const Logger first("Scenario", CONFIG_FROM_FILE);
+    ReportState(first);
+  }
+  HANDLE const held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::thread([held] {
+    Logger::sLoggerMutex.Wait();
+    SetEvent(held);
+    Sleep(INFINITE);
+  }).detach();
+  WaitForSingleObject(held, INFINITE);
+  Report("exiting");
+  std::fflush(stderr);
+  return 0;
+}
+
 // This program's folder.
 std::string ProgramFolder() {
   char path[MAX_PATH] = {};
@@ -185,5 +219,6 @@ int main(int argc, char** argv) {
   if (command == "text") return Text();
   if (command == "plugin") return Plugin(ProgramFolder().c_str());
   if (command == "exit-dll") return ExitDll(ProgramFolder().c_str());
+  if (command == "exit-held") return ExitHeld();
   return 2;
 }

@@ -44,8 +44,9 @@ class ScenarioFolder {
     fs::create_directories(mRoot);
     fs::copy_file(RZ_LIBRARY_FILE, mRoot / "ReZididAzi.dll");
     fs::copy_file(RZ_SCENARIO_PROGRAM, mRoot / "logger_scenario.exe");
-    for (const char* dll : {"logging_plugin.dll", "exit_logger.dll"}) {
-      fs::copy_file(fs::path(RZ_SCENARIO_DIR) / dll, mRoot / dll);
+    for (const char* file :
+         {"logging_plugin.dll", "exit_logger.dll", "unload_probe.dll", "unload_scenario.exe"}) {
+      fs::copy_file(fs::path(RZ_SCENARIO_DIR) / file, mRoot / file);
     }
     if (binding == Binding::Double) {
       fs::copy_file(fs::path(RZ_DOUBLES_DIR) / "ReZididAziLog4cxx.dll",
@@ -103,9 +104,11 @@ class ScenarioFolder {
   }
 
   rztest::ChildResult Run(const char* command,
-                          const std::map<std::string, std::string>& environment = {}) const {
-    rztest::ChildProcess child((mRoot / "logger_scenario.exe").u8string());
+                          const std::map<std::string, std::string>& environment = {},
+                          const char* program = "logger_scenario.exe") const {
+    rztest::ChildProcess child((mRoot / program).u8string());
     child.Arg(command).Unset("QV_LOG_CONFIG");
+    if (std::string(program) == "unload_scenario.exe") child.Arg(At("unload_probe.dll"));
     for (const auto& [name, value] : environment) child.Env(name, value);
     rztest::ChildResult result = child.Run();
     WithoutCarriageReturns(result.out);
@@ -316,6 +319,38 @@ TEST(LoggerStartWindows, LoggingFromAnSdkDllAtExitReachesOnlyTheSinks) {
   const std::string log = folder.Read(folder.Log());
   EXPECT_TRUE(Has(log, "Scenario|INFO|before exit")) << log;
   EXPECT_FALSE(Has(log, "from a static destructor")) << log;
+}
+
+// At process exit the detach leaves the logger's mutex alone, abandoned by
+// the thread that ExitProcess ended: nothing is recovered, logged or handed
+// to a sink under the loader's lock.
+TEST(LoggerStartWindows, ExitWithTheLoggerMutexHeldTouchesNothing) {
+  const ScenarioFolder folder(Log4cxx::Built, Binding::Built);
+  folder.WriteConfiguration();
+  const rztest::ChildResult result = folder.Run("exit-held");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(Has(result.err, "scenario: exiting\n")) << result.err;
+  const std::string afterExit = result.err.substr(result.err.find("scenario: exiting"));
+  EXPECT_FALSE(Has(afterExit, "sink: ")) << result.err;
+  EXPECT_FALSE(Has(folder.Read(folder.Log()), "Recovering dead mutex"));
+}
+
+// Freeing the library releases log4cxx; while another thread holds the
+// logger's mutex the unload does not wait for it and leaves log4cxx loaded.
+TEST(LoggerStartWindows, UnloadReleasesLog4cxxWithoutWaitingForTheMutex) {
+  const ScenarioFolder folder(Log4cxx::Built, Binding::Built);
+  folder.WriteConfiguration();
+  struct Case {
+    const char* command;
+    const char* outcome;
+  };
+  for (const Case& c : {Case{"unload", "scenario: unloaded library=0 log4cxx=0"},
+                        Case{"unload-held", "scenario: unloaded library=0 log4cxx=1"}}) {
+    const rztest::ChildResult result = folder.Run(c.command, {}, "unload_scenario.exe");
+    EXPECT_EQ(result.exitCode, 0) << c.command << "\n" << result.err;
+    EXPECT_TRUE(Has(result.err, "scenario: bound=1")) << c.command << "\n" << result.err;
+    EXPECT_TRUE(Has(result.err, c.outcome)) << c.command << "\n" << result.err;
+  }
 }
 
 }  // namespace
