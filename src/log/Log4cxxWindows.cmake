@@ -51,3 +51,8 @@ add_dependencies(ReZididAzi rz_log4cxx_binding rz_log4cxx_place)
 install(TARGETS rz_log4cxx_binding LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${REZIDIDAZI_LOG4CXX_FILE} DESTINATION ${CMAKE_INSTALL_BINDIR}/log4cxx/x64/Release
   RENAME log4cxx.dll)
+# The license texts of what log4cxx.dll holds (log4cxx, APR, APR-util, expat,
+# the MinGW-w64 runtime), beside it.
+if(_rz_log4cxx_licenses)
+  install(DIRECTORY ${_rz_log4cxx_licenses}/ DESTINATION ${CMAKE_INSTALL_BINDIR}/log4cxx/x64/Release)
+endif()
