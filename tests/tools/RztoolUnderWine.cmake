@@ -61,3 +61,8 @@ if(TARGET rz_log4cxx_binding)
     ENVIRONMENT "${_rz_wine_logging}"
     PASS_REGULAR_EXPRESSION "WARN  \\[Kamera.Unit\\] a record through log4cxx.dll")
 endif()
+# Help for one command, both ways, on standard output.
+add_test(NAME rztool.Windows.HelpOfACommand COMMAND rztool help lfsr)
+add_test(NAME rztool.Windows.OptionHelp COMMAND rztool lfsr --help)
+set_tests_properties(rztool.Windows.HelpOfACommand rztool.Windows.OptionHelp PROPERTIES
+  PASS_REGULAR_EXPRESSION "^usage: rztool lfsr generate SIZE START OUT\\|validate FILE\r?\n")
