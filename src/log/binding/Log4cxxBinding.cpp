@@ -270,9 +270,10 @@ const Log4cxxApi kApi = {
     &ReZididAzi::platform::CallAtProcessEnd,
 };
 
-// log4cxx makes its level objects on first use. Making them here, while the
-// library binds under its logger lock, orders that once for every thread
-// that logs afterwards.
+// log4cxx makes its level objects on first use. Making them once here,
+// while the library binds, orders that for every thread that logs
+// afterwards; two threads may bind at once (the library loads log4cxx before
+// it takes its logger lock), and the second waits for the first.
 void MakeLevels() {
   for (const log4cxx::LevelPtr& level :
        {log4cxx::Level::getAll(), log4cxx::Level::getTrace(), log4cxx::Level::getDebug(),
@@ -285,6 +286,7 @@ void MakeLevels() {
 }  // namespace
 
 extern "C" REZIDIDAZI_API const Log4cxxApi* ReZididAziLog4cxxApi() {
-  MakeLevels();
+  static const bool levelsMade = (MakeLevels(), true);
+  static_cast<void>(levelsMade);
   return &kApi;
 }
