@@ -12,12 +12,15 @@
 //              Logger) while thread A constructs the first Logger
 //   exit-dll   the first Logger, then the end of the process, where an SDK
 //              DLL beside the program logs from a static destructor
+//   thread     a Thread named "Kamera-Worker" logs one record, and reports
+//              its thread id
 //   exit-held  the first Logger, then the end of the process while another
 //              thread holds the logger's mutex; a sink that lives on prints
 //              what it receives
 #include <ReZididAzi/LogSink.h>
 #include <ReZididAzi/LogStatus.h>
 #include <ReZididAzi/Logger.h>
+#include <ReZididAzi/Thread.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -169,6 +172,24 @@ int ExitDll(const char* folder) {
   return 0;
 }
 
+class NamedWorker final : public ReZididAzi::Thread {
+ public:
+  NamedWorker() : Thread("Kamera-Worker", InternalPriorityNormal, false) {}
+  ReZididAzi::Result Function() override {
+    const Logger record("Scenario", CONFIG_FROM_FILE);
+    record.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::NamedWorker", "from the worker");
+    return ReZididAzi::Result(ReZididAzi::OK);
+  }
+};
+
+int NamedThread() {
+  NamedWorker worker;
+  worker.StartThread();
+  worker.WaitUntilSignaled();
+  Report("worker id=" + std::to_string(worker.GetThreadID()));
+  return 0;
+}
+
 // Prints every record it receives, to the end of the process.
 class PrintingSink final : public ReZididAzi::LogSink {
  public:
@@ -220,5 +241,6 @@ int main(int argc, char** argv) {
   if (command == "plugin") return Plugin(ProgramFolder().c_str());
   if (command == "exit-dll") return ExitDll(ProgramFolder().c_str());
   if (command == "exit-held") return ExitHeld();
+  if (command == "thread") return NamedThread();
   return 2;
 }

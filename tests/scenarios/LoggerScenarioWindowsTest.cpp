@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -74,10 +75,12 @@ class ScenarioFolder {
   }
 
   // A configuration that writes every record of INFO and above to `log` as
-  // "category|LEVEL|message" lines, the default file below the library's
-  // folder unless `name` says otherwise (a path relative to the folder).
+  // "category|LEVEL|message" lines (or as `pattern` says), the default file
+  // below the library's folder unless `name` says otherwise (a path relative
+  // to the folder).
   std::string WriteConfiguration(const std::string& log = "log.txt",
-                                 const std::string& name = "log4cxx/default.logcfg") const {
+                                 const std::string& name = "log4cxx/default.logcfg",
+                                 const std::string& pattern = "%c|%p|%m%n") const {
     const fs::path file = mRoot / fs::u8path(name);
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "log4j.rootLogger=INFO, F\n"
@@ -86,7 +89,8 @@ class ScenarioFolder {
                         << At(log)
                         << "\n"
                            "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n"
-                           "log4j.appender.F.layout.ConversionPattern=%c|%p|%m%n\n";
+                           "log4j.appender.F.layout.ConversionPattern="
+                        << pattern << "\n";
     return At(name);
   }
   // A path inside the folder, as UTF-8 with backslashes.
@@ -351,6 +355,25 @@ TEST(LoggerStartWindows, UnloadReleasesLog4cxxWithoutWaitingForTheMutex) {
     EXPECT_TRUE(Has(result.err, "scenario: bound=1")) << c.command << "\n" << result.err;
     EXPECT_TRUE(Has(result.err, c.outcome)) << c.command << "\n" << result.err;
   }
+}
+
+// log4cxx names a record's thread as Windows does: %t is the thread's id
+// (the one Thread reports), %T the name Thread gave it.
+TEST(LoggerStartWindows, RecordsNameTheThreadAsWindowsDoes) {
+  if (!kRealLog4cxx) GTEST_SKIP() << "the test double has no pattern layout";
+  const ScenarioFolder folder(Log4cxx::Built, Binding::Built);
+  folder.WriteConfiguration("log.txt", "log4cxx/default.logcfg", "%T|%t|%m%n");
+  const rztest::ChildResult result = folder.Run("thread");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string marker = "scenario: worker id=";
+  const std::size_t at = result.err.find(marker);
+  ASSERT_NE(at, std::string::npos) << result.err;
+  const unsigned long id = std::stoul(result.err.substr(at + marker.size()));
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "0x%08lx", id);
+  const std::string log = folder.Read(folder.Log());
+  EXPECT_TRUE(Has(log, "Kamera-Worker|" + std::string(hex) + "|from the worker")) << hex << "\n"
+                                                                                  << log;
 }
 
 }  // namespace
