@@ -5,7 +5,8 @@
 //   sinks      the first logger logs one record and fails once; reports
 //              whether it is bound and what a sink received
 //   restart    two starts, with log4cxx released between them
-//   installer  the installer configuration, then one record
+//   installer  the installer configuration, then one record (TEXT, or
+//              "installer record")
 //   refuse     a record that the log4cxx double refuses
 //   text       a record of UTF-8 text on a category of UTF-8 text
 //   plugin     thread B loads plugin DLL (whose initialiser constructs a
@@ -84,10 +85,11 @@ int Restart() {
   return 0;
 }
 
-int Installer() {
+// `text` is the record, unique to the run: the installer log is shared.
+int Installer(const std::string& text) {
   const Logger logger("Installer", CONFIG_INSTALLER_LOG);
   ReportState(logger);
-  logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::Installer", "installer record");
+  logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::Installer", "%s", text.c_str());
   Report("file=" + ReZididAzi::GetLogStatus().configPath);
   return 0;
 }
@@ -231,11 +233,11 @@ std::string ProgramFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return 2;
+  if (argc < 2) return 2;
   const std::string command = argv[1];
   if (command == "sinks") return Sinks();
   if (command == "restart") return Restart();
-  if (command == "installer") return Installer();
+  if (command == "installer") return Installer(argc > 2 ? argv[2] : "installer record");
   if (command == "refuse") return Refuse();
   if (command == "text") return Text();
   if (command == "plugin") return Plugin(ProgramFolder().c_str());

@@ -109,9 +109,11 @@ class ScenarioFolder {
 
   rztest::ChildResult Run(const char* command,
                           const std::map<std::string, std::string>& environment = {},
-                          const char* program = "logger_scenario.exe") const {
+                          const char* program = "logger_scenario.exe",
+                          const std::string& argument = "") const {
     rztest::ChildProcess child((mRoot / program).u8string());
     child.Arg(command).Unset("QV_LOG_CONFIG");
+    if (!argument.empty()) child.Arg(argument);
     if (std::string(program) == "unload_scenario.exe") child.Arg(At("unload_probe.dll"));
     for (const auto& [name, value] : environment) child.Env(name, value);
     rztest::ChildResult result = child.Run();
@@ -277,25 +279,31 @@ TEST(LoggerStartWindows, RefusedRecordPrintsTheTextAndReachesTheSinks) {
   EXPECT_TRUE(Has(result.err, "category=Scenario level=40000 message=refuse me")) << result.err;
 }
 
-// The installer log lies below the roaming application-data folder, here
-// that of a profile of the test's own.
+// The installer log lies below the roaming application-data folder: the
+// prefix's own, which every run shares, so the record is unique to the run.
 TEST(LoggerStartWindows, InstallerConfigurationWritesBelowApplicationData) {
   const ScenarioFolder folder(Log4cxx::Built, Binding::Built);
-  const std::string profile = folder.At("profile");
-  const rztest::ChildResult result = folder.Run("installer", {{"USERPROFILE", profile}});
+  const std::string text = "installer record " + folder.At("");
+  const rztest::ChildResult result = folder.Run("installer", {}, "logger_scenario.exe", text);
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const std::string marker = "scenario: file=";
   const std::size_t at = result.err.find(marker);
   ASSERT_NE(at, std::string::npos) << result.err;
   const std::string file =
       result.err.substr(at + marker.size(), result.err.find('\n', at) - at - marker.size());
-  EXPECT_TRUE(Has(file, "\\Vexlo\\KmInstallerLib.log")) << file;
-  // "%r %p %t %c - %m%n" with the real log4cxx; the double's own lines.
-  const std::string record = kRealLog4cxx ? " INFO " : "Installer|INFO|installer record\n";
+  EXPECT_TRUE(Has(file, "\\AppData\\Roaming\\Vexlo\\KmInstallerLib.log")) << file;
+  // The line that holds the record: "%r %p %t %c - %m%n" with the real
+  // log4cxx (%t the thread's id), "Installer|INFO|..." with the double.
   const std::string log = folder.Read(file);
-  EXPECT_TRUE(Has(log, record)) << log;
+  const std::size_t at_text = log.find(text);
+  ASSERT_NE(at_text, std::string::npos) << log;
+  const std::size_t begin = log.rfind('\n', at_text) + 1;
+  const std::string line = log.substr(begin, at_text + text.size() - begin);
   if (kRealLog4cxx) {
-    EXPECT_TRUE(Has(log, " Installer - installer record")) << log;
+    EXPECT_TRUE(Has(line, " INFO 0x")) << line;
+    EXPECT_TRUE(Has(line, " Installer - " + text)) << line;
+  } else {
+    EXPECT_EQ(line, "Installer|INFO|" + text) << line;
   }
 }
 
