@@ -14,6 +14,9 @@ REZIDIDAZI_PACKAGES=(
   # log4cxx.dll for the Windows build from Debian's sources
   # (scripts/windows-log4cxx.sh): unpacking and patching them.
   dpkg-dev patch bzip2 xz-utils
+  # The C interface's MSVC-ABI test: clang-cl (from clang), lld-link and
+  # llvm-dlltool, which makes the DLL's MSVC import library.
+  lld llvm
 )
 
 rz_ensure_packages() {

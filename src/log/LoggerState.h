@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "log/DiagnosisCopy.h"
 #include "log/Log4cxxImports.h"
 
 namespace ReZididAzi::detail {
@@ -25,6 +26,8 @@ struct LoggerState {
   // Mirrors Logger::sImportsLoaded for readers without the mutex: a
   // constructor prepares a load only while it is false.
   std::atomic<bool> importsLoaded{false};
+  // While a diagnosis runs, the configurations applied are copies.
+  DiagnosisCopy diagnosis;
 };
 
 // Never destroyed: log4cxx is released by Logger::UnloadImports when the
