@@ -43,6 +43,24 @@ set_tests_properties(rztool.Windows.LfsrValidate PROPERTIES
 set_tests_properties(rztool.Windows.Md5 PROPERTIES
   PASS_REGULAR_EXPRESSION "^03c83dff78e2f4e6b427c9282a37c2c7  pattern\r?\n$")
 
+# doctor and log through the build's own log4cxx.dll at the build tree's
+# fixed place, with the sample configuration (Wine sees the build machine's
+# files on drive Z:).
+if(TARGET rz_log4cxx_binding)
+  string(REPLACE "/" "\\" _rz_wine_sample "Z:${PROJECT_SOURCE_DIR}/src/log/sample.logcfg")
+  string(REPLACE "/" "\\" _rz_wine_log_dir "Z:${_rz_wine_data}")
+  set(_rz_wine_logging "QV_LOG_CONFIG=${_rz_wine_sample};RZ_LOG_DIR=${_rz_wine_log_dir}")
+  add_test(NAME rztool.Windows.DoctorWithLog4cxx COMMAND rztool doctor)
+  set_tests_properties(rztool.Windows.DoctorWithLog4cxx PROPERTIES
+    ENVIRONMENT "${_rz_wine_logging}"
+    PASS_REGULAR_EXPRESSION
+      "  loaded +yes\r?\n[^\n]*\n  bound +yes.*root logger +level INFO, 2 appender.*verdict +ok")
+  add_test(NAME rztool.Windows.LogWithLog4cxx
+    COMMAND rztool log Kamera.Unit WARN "a record through log4cxx.dll")
+  set_tests_properties(rztool.Windows.LogWithLog4cxx PROPERTIES
+    ENVIRONMENT "${_rz_wine_logging}"
+    PASS_REGULAR_EXPRESSION "WARN  \\[Kamera.Unit\\] a record through log4cxx.dll")
+endif()
 # Help for one command, both ways, on standard output.
 add_test(NAME rztool.Windows.HelpOfACommand COMMAND rztool help lfsr)
 add_test(NAME rztool.Windows.OptionHelp COMMAND rztool lfsr --help)
