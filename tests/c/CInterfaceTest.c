@@ -1011,6 +1011,8 @@ static void CheckOs(void) {
   CHECK(rz_process_is_running(rz_process_current_id()));
   CHECK(!rz_process_is_running(-1));
   CHECK(!rz_process_is_running(0x7FFFFFFFFFFFll));
+  /* Only the low 32 bits name the process. */
+  CHECK(rz_process_is_running(0x100000000ll + rz_process_current_id()));
 }
 
 /* ---- Files and paths ---- */
