@@ -49,8 +49,8 @@ void PrintFailure(const std::string& path) {
   std::fprintf(stderr, "rztool: %s: %s\n", path.c_str(), std::strerror(errno));
 }
 
-// md5sum's line: a name holding a backslash or a line end is escaped, and the
-// line then starts with a backslash.
+// md5sum's line: a name holding a backslash, a line feed or a carriage return
+// is escaped, and the line then starts with a backslash.
 void PrintDigestLine(const unsigned char* digest, const std::string& name) {
   std::string escaped;
   for (const char c : name) {
@@ -58,6 +58,8 @@ void PrintDigestLine(const unsigned char* digest, const std::string& name) {
       escaped += "\\\\";
     } else if (c == '\n') {
       escaped += "\\n";
+    } else if (c == '\r') {
+      escaped += "\\r";
     } else {
       escaped += c;
     }
