@@ -25,6 +25,9 @@ set_tests_properties(rztool.Windows.PathOfAppData PROPERTIES
   PASS_REGULAR_EXPRESSION "^C:\\\\users\\\\[^\n]+\r?\n$")
 add_test(NAME rztool.Windows.Ls COMMAND rztool ls C:\\windows ini)
 set_tests_properties(rztool.Windows.Ls PROPERTIES PASS_REGULAR_EXPRESSION "(^|\n)win.ini\r?\n")
+add_test(NAME rztool.Windows.LsExtensionWithItsDot COMMAND rztool ls C:\\windows .ini)
+set_tests_properties(rztool.Windows.LsExtensionWithItsDot PROPERTIES
+  PASS_REGULAR_EXPRESSION "(^|\n)win.ini\r?\n")
 
 # md5 and lfsr: a pattern written, checked, and digested as md5sum would
 # (the digest is that of the 100000-byte pattern from start 0x5A).

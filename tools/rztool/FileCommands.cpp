@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <string>
 
 #include "Arguments.h"
 #include "Commands.h"
@@ -17,11 +18,17 @@ const char* OptionalArg(const Args& args, size_t index) {
   return index < args.size() ? args[index].c_str() : nullptr;
 }
 
+// The extension as the enumerator takes it, without its dot: "ls DIR .h"
+// and "ls DIR h" both list *.h.
+std::string ExtensionOf(const std::string& word) {
+  return word.size() > 1 && word[0] == '.' ? word.substr(1) : word;
+}
+
 }  // namespace
 
 int RunLs(const Args& args) {
   ReZididAzi::String directory(args[0].c_str());
-  ReZididAzi::String extension(args.size() > 1 ? args[1].c_str() : "");
+  ReZididAzi::String extension(args.size() > 1 ? ExtensionOf(args[1]).c_str() : "");
   ReZididAzi::DirectoryEnumerator lister;
   const ReZididAzi::Result opened = lister.Open(directory, args.size() > 1 ? &extension : nullptr);
   if (!opened.IsOK()) {

@@ -55,8 +55,9 @@ constexpr Command kCommands[] = {
      "Exit 0 when written, 1 when logging is off or the level is below the one set.",
      3, 3, rztool::RunLog},
     {"ls", "ls DIR [EXT]", "the entries of DIR, . and .. included; only *.EXT with EXT",
-     "In the order the system gives them. Exit 0; 1 when DIR cannot be listed.", 1, 2,
-     rztool::RunLs},
+     "In the order the system gives them; EXT with or without its dot (h or .h).\n"
+     "Exit 0; 1 when DIR cannot be listed.",
+     1, 2, rztool::RunLs},
     {"guid", "guid TEXT", "whether TEXT has the shape of a GUID (exit 0) or not (exit 1)",
      "The shape 0123abcd-4567-89AB-cdef-0123456789ab, without braces or blanks.", 1, 1,
      rztool::RunGuid},
