@@ -227,7 +227,11 @@ int RunBf(const Args& args) {
   if (IsKeyed(handle)) {
     code = CipherFile(handle, args[0] == "encrypt", args[1], args[2]);
   } else {
-    std::fprintf(stderr, "rztool: no password given; nothing ciphered\n");
+    // The prompt asks again after a line over 56 characters, so piped input
+    // that holds only such lines ends unkeyed too.
+    std::fprintf(stderr,
+                 "rztool: no password given (a password holds 1 to 56 characters); "
+                 "nothing ciphered\n");
   }
   DeleteBF(handle);
   return code;

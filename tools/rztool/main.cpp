@@ -74,8 +74,9 @@ constexpr Command kCommands[] = {
      "the digest library is missing.",
      0, SIZE_MAX, rztool::RunMd5},
     {"bf", "bf encrypt|decrypt IN OUT", "Blowfish over IN into OUT, the password at the prompt",
-     "IN must hold whole 8-byte blocks. A wrong password decrypts to other bytes\n"
-     "without a word. Exit 0; 1 when nothing was ciphered.",
+     "IN must hold whole 8-byte blocks. The password holds 1 to 56 characters; the\n"
+     "prompt asks again after a longer line. A wrong password decrypts to other\n"
+     "bytes without a word. Exit 0; 1 when nothing was ciphered.",
      3, 3, rztool::RunBf},
     {"lfsr", "lfsr generate SIZE START OUT|validate FILE",
      "write a test pattern, or check one (exit 1 when not)",
