@@ -36,7 +36,8 @@ check_field(${runtime} Section "^libs\n$")
 check_field(${runtime} Depends "liblog4cxx15")
 check_field(librezididazi-dev Section "^libdevel\n$")
 check_field(librezididazi-dev Depends "^${runtime} \\(= ${deb_version}\\)\n$")
-check_field(rezididazi-tools Depends "^${runtime} \\(= ${deb_version}\\)\n$")
+# rztool needs the library of the same build and the C++ runtime it links.
+check_field(rezididazi-tools Depends "^${runtime} \\(= ${deb_version}\\), .*libstdc\\+\\+6")
 
 # Each file in the package it belongs to, and in no other.
 function(check_contents package)
