@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/PathText.h"
+
 namespace ReZididAzi::platform {
 
 // The backend's open file; closed when its owner releases it.
@@ -15,14 +17,14 @@ using FilePtr = std::unique_ptr<OpenFile, OpenFileClose>;
 
 // An existing file opened for reading, denying nothing to other openers;
 // null for a folder or on any failure.
-FilePtr OpenToRead(const char* path);
+FilePtr OpenToRead(const PathText& path);
 
 // A file created, or truncated, for writing; null on any failure.
-FilePtr OpenToWrite(const char* path);
+FilePtr OpenToWrite(const PathText& path);
 
 // Whether both paths name one existing file (through links or different
 // spellings too).
-bool IsSameFile(const char* first, const char* second);
+bool IsSameFile(const PathText& first, const PathText& second);
 
 // Copies everything from the read position of `from` to its end into `to`;
 // false when the copy stopped short.

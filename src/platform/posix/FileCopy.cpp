@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "platform/posix/PathBytes.h"
+
 namespace ReZididAzi::platform {
 
 struct OpenFile {
@@ -100,8 +102,8 @@ bool CopyThroughBuffer(int from, int to) {
 
 }  // namespace
 
-FilePtr OpenToRead(const char* path) {
-  FilePtr file = Adopt(::open(path, O_RDONLY | O_CLOEXEC));
+FilePtr OpenToRead(const PathText& path) {
+  FilePtr file = Adopt(::open(PathBytes(path).c_str(), O_RDONLY | O_CLOEXEC));
   struct stat status;
   if (file == nullptr || ::fstat(file->fd, &status) != 0 || S_ISDIR(status.st_mode)) {
     return nullptr;
@@ -109,14 +111,15 @@ FilePtr OpenToRead(const char* path) {
   return file;
 }
 
-FilePtr OpenToWrite(const char* path) {
-  return Adopt(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+FilePtr OpenToWrite(const PathText& path) {
+  return Adopt(::open(PathBytes(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
-bool IsSameFile(const char* first, const char* second) {
+bool IsSameFile(const PathText& first, const PathText& second) {
   struct stat one;
   struct stat other;
-  return ::stat(first, &one) == 0 && ::stat(second, &other) == 0 && one.st_dev == other.st_dev &&
+  return ::stat(PathBytes(first).c_str(), &one) == 0 &&
+         ::stat(PathBytes(second).c_str(), &other) == 0 && one.st_dev == other.st_dev &&
          one.st_ino == other.st_ino;
 }
 

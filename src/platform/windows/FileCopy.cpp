@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/FileSystem.h"
+#include "platform/windows/PathCall.h"
 
 namespace ReZididAzi::platform {
 
@@ -28,37 +29,49 @@ struct HandleClose {
 using Handle = std::unique_ptr<void, HandleClose>;
 
 // A handle for queries only, to a file or a folder.
-Handle OpenForQuery(const char* path) {
-  const HANDLE handle =
-      ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+Handle OpenForQuery(const PathText& path) {
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const HANDLE handle = CallWithPath(
+      path,
+      [](const char* narrow) {
+        return ::CreateFileA(narrow, 0, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      },
+      [](const wchar_t* wide) {
+        return ::CreateFileW(wide, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                             nullptr);
+      });
   return Handle(handle != INVALID_HANDLE_VALUE ? handle : nullptr);
 }
 
-bool Identify(const char* path, BY_HANDLE_FILE_INFORMATION& information) {
+bool Identify(const PathText& path, BY_HANDLE_FILE_INFORMATION& information) {
   const Handle handle = OpenForQuery(path);
   return handle != nullptr && ::GetFileInformationByHandle(handle.get(), &information) != 0;
 }
 
-FilePtr OpenStream(const char* path, std::ios::openmode mode) {
+FilePtr OpenStream(const PathText& path, std::ios::openmode mode) {
   FilePtr file(new OpenFile);
-  file->stream.open(path, mode | std::ios::binary);
+  std::fstream& stream = file->stream;
+  mode |= std::ios::binary;
+  CallWithPath(
+      path, [&](const char* narrow) { stream.open(narrow, mode); },
+      [&](const wchar_t* wide) { stream.open(wide, mode); });
   if (!file->stream.is_open()) return nullptr;
   return file;
 }
 
 }  // namespace
 
-FilePtr OpenToRead(const char* path) {
+FilePtr OpenToRead(const PathText& path) {
   if (IsDirectory(path)) return nullptr;
   return OpenStream(path, std::ios::in);
 }
 
-FilePtr OpenToWrite(const char* path) {
+FilePtr OpenToWrite(const PathText& path) {
   return OpenStream(path, std::ios::out | std::ios::trunc);
 }
 
-bool IsSameFile(const char* first, const char* second) {
+bool IsSameFile(const PathText& first, const PathText& second) {
   BY_HANDLE_FILE_INFORMATION one;
   BY_HANDLE_FILE_INFORMATION other;
   return Identify(first, one) && Identify(second, other) &&
