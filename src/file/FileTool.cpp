@@ -14,10 +14,11 @@ using platform::PathText;
 Result Copy(const PathText& source, const PathText& destination) {
   platform::FilePtr from = platform::OpenToRead(source);
   if (from == nullptr) return Result(CANNOT_OPEN_FILE);
-  // Truncating the destination would empty the source itself.
-  if (platform::IsSameFile(source, destination)) return Result(FILE_ERROR);
   platform::FilePtr to = platform::OpenToWrite(destination);
   if (to == nullptr) return Result(FILE_ERROR);
+  // Truncating the destination would empty the source itself: the open files
+  // tell, whatever links and spellings lead to them.
+  if (platform::IsSameFile(*from, *to) || !platform::Truncate(*to)) return Result(FILE_ERROR);
   const bool copied = platform::CopyToEnd(*from, *to);
   from.reset();
   // A delayed write error shows only when the destination is closed.

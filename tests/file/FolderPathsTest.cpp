@@ -20,6 +20,8 @@ using filetest::WriteFile;
 constexpr int kCsidlPersonal = 0x05;
 constexpr int kCsidlAppData = 0x1A;
 constexpr int kCsidlUnknown = 0x01;
+// 0xFF00 holds flags only; none of them may change the folder.
+constexpr int kCsidlFlags[] = {0x8000, 0x4000, 0x2000, 0x1000, 0x0800, 0x0100, 0xFF00};
 
 std::string Path(int folder, const char* subfolder, const char* fileName) {
   char out[1024];
@@ -111,6 +113,13 @@ TEST_F(UserFolders, GetPathCreatesTheFolderWhenMissing) {
   EXPECT_EQ(Path(kCsidlAppData, nullptr, nullptr), config);
   EXPECT_TRUE(fs::is_directory(config));
   EXPECT_EQ(Path(kCsidlAppData | 0x8000, nullptr, nullptr), config);
+}
+
+TEST_F(UserFolders, FlagsDoNotChangeTheFolder) {
+  const std::string config = Home() + "/.config";
+  for (const int flag : kCsidlFlags) {
+    EXPECT_EQ(Path(kCsidlAppData | flag, nullptr, "a.txt"), config + "/a.txt") << flag;
+  }
 }
 
 TEST_F(UserFolders, GetPathJoinsSubfolderAndFileAndCreatesTheSubfolder) {
@@ -241,6 +250,13 @@ TEST(GetPath, TheStringFormReachesNamesOutsideTheAnsiCodePage) {
   EXPECT_EQ(PathText(kCsidlAppData, &subText, &file), folder + "\\" + sub + "\\\xCE\xA9.txt");
   EXPECT_TRUE(fs::is_directory(fs::u8path(folder + "\\" + sub)));
   fs::remove(fs::u8path(folder + "\\" + sub));
+}
+
+TEST(GetPath, FlagsDoNotChangeTheFolder) {
+  const std::string folder = Path(kCsidlAppData, nullptr, "a.txt");
+  for (const int flag : kCsidlFlags) {
+    EXPECT_EQ(Path(kCsidlAppData | flag, nullptr, "a.txt"), folder) << flag;
+  }
 }
 
 TEST(GetTempDir, TheStringFormIsTheSameFolder) {
