@@ -2,21 +2,15 @@
 // what was typed ahead is kept, and the terminal echoes again afterwards,
 // also when a signal ends the program at the prompt.
 #include <ReZididAzi/Blowfish.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "PseudoTerminal.h"
 
 namespace {
 
@@ -44,80 +38,38 @@ size_t CountOf(const std::string& text, const std::string& needle) {
   return count;
 }
 
-// The scenario on a pseudo-terminal of its own, which is its controlling
-// terminal, so that Ctrl-C typed there interrupts it.
+// The scenario on a pseudo-terminal of its own.
 class PromptOnTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    mMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(mMaster, 0);
-    ASSERT_EQ(::grantpt(mMaster), 0);
-    ASSERT_EQ(::unlockpt(mMaster), 0);
-    mSlave = ::open(::ptsname(mMaster), O_RDWR | O_NOCTTY);
-    ASSERT_GE(mSlave, 0);
+    ASSERT_TRUE(mTerminal.IsOpen());
   }
-  void TearDown() override {
-    if (mChild > 0 && !mReaped) {
-      ::kill(mChild, SIGKILL);
-      ::waitpid(mChild, nullptr, 0);
-    }
-    if (mSlave >= 0) ::close(mSlave);
-    if (mMaster >= 0) ::close(mMaster);
+  void Start(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> argv = {RZ_BLOWFISH_PROMPT_SCENARIO};
+    argv.insert(argv.end(), options.begin(), options.end());
+    ASSERT_TRUE(mTerminal.Start(argv));
   }
-
-  void Start(const std::vector<const char*>& options = {}) {
-    std::vector<char*> argv = {const_cast<char*>(RZ_BLOWFISH_PROMPT_SCENARIO)};
-    for (const char* option : options) argv.push_back(const_cast<char*>(option));
-    argv.push_back(nullptr);
-    mChild = ::fork();
-    ASSERT_GE(mChild, 0);
-    if (mChild == 0) {
-      ::setsid();
-      ::ioctl(mSlave, TIOCSCTTY, 0);
-      for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(mSlave, fd);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
+  void Type(const std::string& text) {
+    ASSERT_TRUE(mTerminal.Type(text));
   }
-  void Type(const std::string& text) const {
-    ASSERT_EQ(::write(mMaster, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  }
-  // Adds what the terminal shows to `shown` until `until` appears in it or
-  // nothing comes for a long while (the scenario waits for input that was
-  // lost).
   void ReadUntil(const std::string& until) {
-    char buffer[512];
-    while (mShown.find(until) == std::string::npos) {
-      pollfd entry{mMaster, POLLIN, 0};
-      if (::poll(&entry, 1, 20000) <= 0) break;
-      const ssize_t got = ::read(mMaster, buffer, sizeof buffer);
-      if (got <= 0) break;
-      mShown.append(buffer, static_cast<size_t>(got));
-    }
+    mTerminal.ReadUntil(until);
   }
   int Wait() {
-    int status = 0;
-    EXPECT_EQ(::waitpid(mChild, &status, 0), mChild);
-    mReaped = true;
-    return status;
+    return mTerminal.Wait();
   }
   bool EchoIsOn() const {
-    termios settings;
-    return ::tcgetattr(mSlave, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+    return mTerminal.EchoIsOn();
   }
   pid_t Child() const {
-    return mChild;
+    return mTerminal.Child();
   }
   const std::string& Shown() const {
-    return mShown;
+    return mTerminal.Shown();
   }
 
  private:
-  int mMaster = -1;
-  int mSlave = -1;
-  pid_t mChild = -1;
-  bool mReaped = false;
-  std::string mShown;
+  rztest::PseudoTerminal mTerminal;
 };
 
 TEST_F(PromptOnTerminal, TypedPasswordIsNotEchoedAndEchoComesBack) {

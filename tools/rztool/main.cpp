@@ -7,6 +7,7 @@
 
 #include "Arguments.h"
 #include "Commands.h"
+#include "ToolPlatform.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ int RunHelp(const rztool::Args& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int rztool::Main(int argc, char** argv) {
   if (argc < 2) {
     rztool::Refuse("no command given");
     PrintUsage(stderr);
