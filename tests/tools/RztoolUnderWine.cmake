@@ -96,3 +96,9 @@ rz_rztool_wine_script(LfsrRefusesWhatDoesNotFit refused [[
 d=$(mktemp -d) && trap 'rm -rf "$d"' EXIT && cd "$d" && ulimit -f 100 && trap '' XFSZ || exit 1
 rz lfsr generate 18446744073709551615 1 big 2> err
 [ $? -eq 1 ] && grep -q 'do not fit' err && [ ! -e big ] && echo refused]])
+
+# Help for one command, both ways, on standard output.
+add_test(NAME rztool.Windows.HelpOfACommand COMMAND rztool help lfsr)
+add_test(NAME rztool.Windows.OptionHelp COMMAND rztool lfsr --help)
+set_tests_properties(rztool.Windows.HelpOfACommand rztool.Windows.OptionHelp PROPERTIES
+  PASS_REGULAR_EXPRESSION "^usage: rztool lfsr generate SIZE START OUT\\|validate FILE\r?\n")
