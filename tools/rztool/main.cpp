@@ -58,8 +58,7 @@ constexpr Command kCommands[] = {
     {"ls", "ls DIR [EXT]", "the entries of DIR, . and .. included; only *.EXT with EXT",
      "In the order the system gives them; EXT with or without its dot. Exit 0; 1 when\n"
      "DIR cannot be listed.",
-     1, 2,
-     rztool::RunLs},
+     1, 2, rztool::RunLs},
     {"guid", "guid TEXT", "whether TEXT has the shape of a GUID (exit 0) or not (exit 1)",
      "The shape 0123abcd-4567-89AB-cdef-0123456789ab, without braces or blanks.", 1, 1,
      rztool::RunGuid},
