@@ -10,33 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "PromptScenarioText.h"
 #include "PseudoTerminal.h"
 
 namespace {
 
-const std::string kPrompt = "\aEnter your password: ";
-
-// What the scenario prints for a cipher keyed with `password`.
-std::string SealedLine(const char* password) {
-  const Blowfish cipher(password);
-  unsigned char block[8] = {};
-  cipher.Encrypt(block, sizeof block);
-  std::string line = "sealed ";
-  char pair[3];
-  for (const unsigned char byte : block) {
-    std::snprintf(pair, sizeof pair, "%02x", byte);
-    line += pair;
-  }
-  return line;
-}
-
-size_t CountOf(const std::string& text, const std::string& needle) {
-  size_t count = 0;
-  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
-    ++count;
-  }
-  return count;
-}
+using prompttest::CountOf;
+using prompttest::kPrompt;
+using prompttest::SealedLine;
 
 // The scenario on a pseudo-terminal of its own.
 class PromptOnTerminal : public ::testing::Test {

@@ -5,7 +5,6 @@
 #define RZTOOL_TOOLPLATFORM_H
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace rztool {
@@ -21,9 +20,6 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 // unchanged on Windows; nothing changes elsewhere.
 void UseBinary(std::FILE* stream);
 
-// Empties an open file from its start; false on failure.
-bool TruncateFile(std::FILE* file);
-
 // While alive: the stream for a prompt (the terminal when standard input is
 // one, else standard error, never standard output), and no echo of what is
 // typed on that terminal; a signal (a console event) that ends the program
@@ -35,13 +31,19 @@ class QuietTerminal {
   QuietTerminal(const QuietTerminal&) = delete;
   QuietTerminal& operator=(const QuietTerminal&) = delete;
 
-  std::FILE* Prompt() const;
+  std::FILE* Prompt() const {
+    return mPrompt;
+  }
   // Standard input is a terminal, whose echo is now off.
-  bool IsTerminal() const;
+  bool IsTerminal() const {
+    return mTerminal;
+  }
 
  private:
-  struct State;
-  std::unique_ptr<State> mState;
+  std::FILE* mPrompt = stderr;
+  // The terminal's own stream, when one could be opened for the prompt.
+  std::FILE* mOpened = nullptr;
+  bool mTerminal = false;
 };
 
 }  // namespace rztool

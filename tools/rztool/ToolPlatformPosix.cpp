@@ -1,6 +1,5 @@
 // rztool on POSIX: words and names are bytes, streams have no text mode, the
 // terminal is /dev/tty with termios.
-#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -58,43 +57,24 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 
 void UseBinary(std::FILE* /*stream*/) {}
 
-bool TruncateFile(std::FILE* file) {
-  return std::fflush(file) == 0 && ::ftruncate(::fileno(file), 0) == 0 &&
-         std::fseek(file, 0, SEEK_SET) == 0;
-}
-
-struct QuietTerminal::State {
-  std::FILE* prompt = stderr;
-  std::FILE* opened = nullptr;
-  bool terminal = false;
-};
-
-QuietTerminal::QuietTerminal() : mState(std::make_unique<State>()) {
+QuietTerminal::QuietTerminal() {
   if (::isatty(STDIN_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &gSettings) != 0) return;
-  mState->opened = std::fopen("/dev/tty", "w");
-  if (mState->opened != nullptr) mState->prompt = mState->opened;
+  mOpened = std::fopen("/dev/tty", "w");
+  if (mOpened != nullptr) mPrompt = mOpened;
   CatchEndingSignals();
   termios quiet = gSettings;
   // TCSANOW: what was typed ahead stays to be read.
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  mState->terminal = ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
-  if (!mState->terminal) ReleaseEndingSignals();
+  mTerminal = ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+  if (!mTerminal) ReleaseEndingSignals();
 }
 
 QuietTerminal::~QuietTerminal() {
-  if (mState->terminal) {
+  if (mTerminal) {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &gSettings);
     ReleaseEndingSignals();
   }
-  if (mState->opened != nullptr) std::fclose(mState->opened);
-}
-
-std::FILE* QuietTerminal::Prompt() const {
-  return mState->prompt;
-}
-
-bool QuietTerminal::IsTerminal() const {
-  return mState->terminal;
+  if (mOpened != nullptr) std::fclose(mOpened);
 }
 
 }  // namespace rztool

@@ -47,44 +47,25 @@ void UseBinary(std::FILE* stream) {
   ::_setmode(::_fileno(stream), _O_BINARY);
 }
 
-bool TruncateFile(std::FILE* file) {
-  return std::fflush(file) == 0 && ::_chsize_s(::_fileno(file), 0) == 0 &&
-         std::fseek(file, 0, SEEK_SET) == 0;
-}
-
-struct QuietTerminal::State {
-  std::FILE* prompt = stderr;
-  std::FILE* opened = nullptr;
-  bool terminal = false;
-};
-
-QuietTerminal::QuietTerminal() : mState(std::make_unique<State>()) {
+QuietTerminal::QuietTerminal() {
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
   if (input == INVALID_HANDLE_VALUE || !::GetConsoleMode(input, &mode)) return;
-  mState->opened = ::_wfopen(L"CONOUT$", L"w");
-  if (mState->opened != nullptr) mState->prompt = mState->opened;
+  mOpened = ::_wfopen(L"CONOUT$", L"w");
+  if (mOpened != nullptr) mPrompt = mOpened;
   gInput = input;
   gMode = mode;
   ::SetConsoleCtrlHandler(GiveEchoBack, TRUE);
-  mState->terminal = ::SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) != 0;
-  if (!mState->terminal) ::SetConsoleCtrlHandler(GiveEchoBack, FALSE);
+  mTerminal = ::SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) != 0;
+  if (!mTerminal) ::SetConsoleCtrlHandler(GiveEchoBack, FALSE);
 }
 
 QuietTerminal::~QuietTerminal() {
-  if (mState->terminal) {
+  if (mTerminal) {
     ::SetConsoleMode(gInput, gMode);
     ::SetConsoleCtrlHandler(GiveEchoBack, FALSE);
   }
-  if (mState->opened != nullptr) std::fclose(mState->opened);
-}
-
-std::FILE* QuietTerminal::Prompt() const {
-  return mState->prompt;
-}
-
-bool QuietTerminal::IsTerminal() const {
-  return mState->terminal;
+  if (mOpened != nullptr) std::fclose(mOpened);
 }
 
 }  // namespace rztool
