@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "log/DiagnosisCopy.h"
 #include "log/Log4cxxImports.h"
 
 namespace ReZididAzi::detail {
@@ -19,6 +20,14 @@ struct LoggerState {
   // log4cxx was loaded in this process and has been released since: a start
   // that finds it gone says so, once.
   bool log4cxxReleased = false;
+  // The load that the constructor holding sLoggerMutex prepared before it
+  // took the mutex, for LoadImports to publish; null otherwise.
+  PreparedLoad* offeredLoad = nullptr;
+  // Mirrors Logger::sImportsLoaded for readers without the mutex: a
+  // constructor prepares a load only while it is false.
+  std::atomic<bool> importsLoaded{false};
+  // While a diagnosis runs, the configurations applied are copies.
+  DiagnosisCopy diagnosis;
 };
 
 // Never destroyed: log4cxx is released by Logger::UnloadImports when the
@@ -47,8 +56,9 @@ inline bool IsLog4cxxEnded() {
 }
 
 // Registers, after each load of log4cxx, the exit step that sets
-// gLog4cxxEnded.
-void WatchLog4cxxEnd();
+// gLog4cxxEnded, with the library's exit steps and with the binding `api`,
+// whichever runs first.
+void WatchLog4cxxEnd(const Log4cxxApi& api);
 
 // Writes a text to standard output as it stands (no line end).
 void WriteToStandardOutput(const char* text);

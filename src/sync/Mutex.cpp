@@ -9,6 +9,7 @@
 #include "log/LibraryLog.h"
 #include "platform/DebugOutput.h"
 #include "platform/MutexLock.h"
+#include "sync/MutexAttempt.h"
 #include "sync/MutexOwner.h"
 #include "sync/MutexOwnerTable.h"
 
@@ -162,6 +163,22 @@ __attribute__((no_sanitize("vptr"))) Result Mutex::Wait() {
 
 __attribute__((no_sanitize("vptr"))) Result Mutex::Wait_ms(unsigned int timeout) {
   return WaitOn(this, mData, timeout, RZ_HERE(kWaitMsName));
+}
+
+__attribute__((no_sanitize("vptr"))) bool detail::TryMutexQuietly(Mutex& mutex) {
+  MutexData* const data = mutex.mData;
+  if (data == nullptr || data->handle == nullptr) return false;
+  const platform::WaitAnswer answer = platform::WaitForMutexLock(data->handle, 0);
+  switch (answer.outcome) {
+    case platform::WaitOutcome::kAcquired:
+      data->owner->Acquired();
+      return true;
+    case platform::WaitOutcome::kAbandoned:
+      data->owner->Recovered();
+      return true;
+    default:
+      return false;
+  }
 }
 
 __attribute__((no_sanitize("vptr"))) bool Mutex::Release() {
