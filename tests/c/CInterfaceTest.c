@@ -1211,14 +1211,8 @@ static void CheckFileNames(void) {
   CHECK_CODE(rz_dir_create(path, &created), RZ_OK);
   CHECK(created == 1);
   CHECK_CODE(rz_dir_exists(path), RZ_OK);
-  /* The listing holds names as text: such a name comes out with U+FFFD. */
-  {
-    static char entry[960];
-    sprintf(entry, "%s/x\xfe.txt", path);
-    CHECK_CODE(rz_file_copy(source, entry), RZ_OK);
-    List(path, "txt", names, sizeof names);
-    CHECK(strcmp(names, "|x\xef\xbf\xbd.txt|") == 0);
-  }
+  List(plain, NULL, names, sizeof names);
+  CHECK(Listed(names, "bad\xff"));
 #endif
 }
 
