@@ -116,6 +116,13 @@ d=$(mktemp -d) && trap 'rm -rf "$d"' EXIT && cd "$d" && ulimit -f 100 && trap ''
 rz lfsr generate 18446744073709551615 1 big 2> err
 [ $? -eq 1 ] && grep -q 'do not fit' err && [ ! -e big ] && echo refused]])
 
+# A pattern cut short by a failed write goes: the file is closed before it
+# is removed, since Windows removes no file that is open.
+rz_rztool_wine_script(LfsrRemovesAPatternCutShort removed [[
+d=$(mktemp -d) && trap 'rm -rf "$d"' EXIT && cd "$d" && ulimit -f 100 && trap '' XFSZ || exit 1
+rz lfsr generate 1000000 1 part 2> err
+[ $? -eq 1 ] && [ ! -e part ] && echo removed]])
+
 # Help for one command, both ways, on standard output.
 add_test(NAME rztool.Windows.HelpOfACommand COMMAND rztool help lfsr)
 add_test(NAME rztool.Windows.OptionHelp COMMAND rztool lfsr --help)
