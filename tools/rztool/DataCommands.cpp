@@ -223,7 +223,12 @@ class Output {
 
   bool Check(const std::string& in, const std::string& out) {
     mPath = out;
-    if (out == "-") return true;
+    if (out == "-") {
+      // Appended to, IN would be read back as it grows, until the disk is full.
+      if (!StandardOutputIs(in)) return true;
+      std::fprintf(stderr, "rztool: standard output is %s itself; nothing ciphered\n", in.c_str());
+      return false;
+    }
     std::error_code error;
     const bool existed = fs::exists(PathOf(out), error);
     if (existed && fs::equivalent(PathOf(in), PathOf(out), error)) {
