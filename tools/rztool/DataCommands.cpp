@@ -75,6 +75,12 @@ bool IsFileOrNothing(const std::string& path) {
   return !fs::exists(status) || fs::is_regular_file(status);
 }
 
+bool IsFifoOrDevice(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(PathOf(path), error);
+  return fs::is_fifo(status) || fs::is_character_file(status) || fs::is_block_file(status);
+}
+
 // Where a file written through `path` lands: its links followed, also one
 // that leads to nothing yet.
 fs::path Destination(const std::string& path) {
@@ -237,7 +243,7 @@ class Output {
     }
     // A FIFO or a device is not tried: opening and closing a FIFO would end
     // its reader, or wait for one, before anyone types.
-    if (!IsFileOrNothing(out)) return true;
+    if (IsFifoOrDevice(out)) return true;
     // Appending neither truncates nor needs read access.
     std::FILE* probe = OpenFile(out, "ab");
     if (probe == nullptr) {
