@@ -5,6 +5,9 @@
 #include <vector>
 
 namespace ReZididAzi::detail {
+
+std::atomic<const Log4cxxApi*> gLoadedApi{nullptr};
+
 namespace {
 
 // Room for log4cxx's exception texts.
@@ -39,12 +42,14 @@ Log4cxxImports::LoadOutcome Log4cxxImports::Load(const std::string& log4cxxPath,
   mLog4cxx = std::move(log4cxx);
   mBinding = std::move(binding);
   mApi = api;
+  gLoadedApi.store(api, std::memory_order_release);
   return LoadOutcome::Loaded;
 }
 
 Log4cxxImports::ReleaseOutcome Log4cxxImports::Release() {
   if (!mBinding.Close(mLastError)) return ReleaseOutcome::BindingFailed;
   mApi = nullptr;
+  gLoadedApi.store(nullptr, std::memory_order_release);
   if (!mLog4cxx.Close(mLastError)) return ReleaseOutcome::LibraryFailed;
   mLastError.clear();
   return ReleaseOutcome::Released;

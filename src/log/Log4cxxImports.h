@@ -3,6 +3,7 @@
 #ifndef REZIDIDAZI_SRC_LOG_LOG4CXXIMPORTS_H
 #define REZIDIDAZI_SRC_LOG_LOG4CXXIMPORTS_H
 
+#include <atomic>
 #include <string>
 
 #include "log/Log4cxxApi.h"
@@ -10,6 +11,11 @@
 #include "platform/SharedLibrary.h"
 
 namespace ReZididAzi::detail {
+
+// The table of the log4cxx that the logger's imports hold, or null: what
+// Api() of those imports answers, readable by the records of bound loggers
+// without a call. Constant-initialised, so that it reads null at any time.
+extern std::atomic<const Log4cxxApi*> gLoadedApi;
 
 // Loaded and released under Logger::sLoggerMutex. Api() is read without a
 // lock by bound loggers: a bound logger keeps log4cxx loaded.

@@ -37,6 +37,12 @@ void NoteOutcome(const Logger& logger, PriorityLevel level, bool written, const 
   }
 }
 
+// IsPriorityEnabled, inlined into the records' own tests.
+inline bool IsEnabled(const log4cxx::Logger* logger, PriorityLevel level) {
+  return logger != nullptr && !detail::IsLog4cxxEnded() &&
+         detail::Api()->isEnabledFor(logger, level);
+}
+
 }  // namespace
 
 unsigned int Logger::sLoggerCount = 0;
@@ -102,8 +108,7 @@ void Logger::Free(Logger*& logger) {
 }
 
 bool Logger::IsPriorityEnabled(PriorityLevel level) const {
-  return mLogger != nullptr && !detail::IsLog4cxxEnded() &&
-         detail::Api()->isEnabledFor(mLogger, level);
+  return IsEnabled(mLogger, level);
 }
 
 void Logger::Log(PriorityLevel level, const char* file, unsigned int line, const char* function,
@@ -111,7 +116,7 @@ void Logger::Log(PriorityLevel level, const char* file, unsigned int line, const
   if (mLogger == nullptr) return;
   // A record that log4cxx would drop and no sink would receive is not even
   // formatted: the common case of chatty records switched off.
-  if (!detail::SinksMayReceive() && !IsPriorityEnabled(level)) return;
+  if (!detail::SinksMayReceive() && !IsEnabled(mLogger, level)) return;
   Message message;
   va_list args;
   va_start(args, format);

@@ -30,9 +30,9 @@ LoggerState& State();
 // never destroyed, and an unloaded library must leave nothing behind.
 void ReleaseStatus();
 
-// log4cxx's table while it is loaded.
+// log4cxx's table while it is loaded: State().imports.Api().
 inline const Log4cxxApi* Api() {
-  return State().imports.Api();
+  return gLoadedApi.load(std::memory_order_acquire);
 }
 
 // Set by the exit clean-up (or the library's unloading) before log4cxx's own
