@@ -23,6 +23,11 @@ MutexLock* OpenMutexLock(const char* name, bool& created);
 // uncontended path is one platform call and allocates nothing.
 WaitOutcome WaitForMutexLock(MutexLock* lock, unsigned int timeout, WaitAnswer& answer);
 
+// The same two for a lock made without a name, which skip the test of the
+// kind of lock.
+WaitOutcome WaitForUnnamedMutexLock(MutexLock& lock, unsigned int timeout, WaitAnswer& answer);
+bool ReleaseUnnamedMutexLockFails(MutexLock& lock);
+
 // Gives up one level of ownership. True when that FAILED (the calling thread
 // does not own the lock): the sense of Mutex::Release, which then passes the
 // answer on in a tail call.

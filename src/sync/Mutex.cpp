@@ -99,14 +99,16 @@ struct WaitPlace {
   return Fail(mutex, place.Get(), message);
 }
 
-// A named lock's wait, which keeps the owner record of this process.
-[[gnu::noinline]] Result WaitNamed(const Mutex* mutex, MutexData& data, unsigned int timeout,
-                                   WaitPlace place) {
+// A named lock's wait, which keeps the owner record of this process, and a
+// wait on a lock that could not be made (which the platform answers).
+[[gnu::noinline]] Result WaitNamedOrMissing(const Mutex* mutex, MutexData& data,
+                                            unsigned int timeout, WaitPlace place) {
   platform::WaitAnswer answer;
   const platform::WaitOutcome outcome = platform::WaitForMutexLock(data.handle, timeout, answer);
-  if (outcome != platform::WaitOutcome::kAcquired)
+  if (outcome != platform::WaitOutcome::kAcquired) {
     return Anomaly(mutex, data, outcome, answer, place);
-  data.owner->Acquired();
+  }
+  if (data.owner != nullptr) data.owner->Acquired();
   return Result(OK);
 }
 
@@ -117,10 +119,12 @@ struct WaitPlace {
                                             unsigned int timeout, WaitPlace place) {
   MutexData* const current = data;
   if (current == nullptr) return NotAllocated(mutex, place);
-  if (current->owner != nullptr) return WaitNamed(mutex, *current, timeout, place);
+  platform::MutexLock* const lock = current->handle;
+  if (lock == nullptr || current->owner != nullptr) {
+    return WaitNamedOrMissing(mutex, *current, timeout, place);
+  }
   platform::WaitAnswer answer;  // written by the platform on the other outcomes only
-  const platform::WaitOutcome outcome =
-      platform::WaitForMutexLock(current->handle, timeout, answer);
+  const platform::WaitOutcome outcome = platform::WaitForUnnamedMutexLock(*lock, timeout, answer);
   if (outcome == platform::WaitOutcome::kAcquired) return Result(OK);
   return Anomaly(mutex, *data, outcome, answer, place);
 }
@@ -195,7 +199,7 @@ __attribute__((no_sanitize("vptr"))) bool Mutex::Release() {
   MutexData* const data = mData;
   if (data == nullptr || data->handle == nullptr) return true;
   if (data->owner != nullptr) return ReleaseNamed(*data);
-  return platform::ReleaseMutexLockFails(*data->handle);
+  return platform::ReleaseUnnamedMutexLockFails(*data->handle);
 }
 
 }  // namespace ReZididAzi

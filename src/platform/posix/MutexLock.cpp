@@ -85,6 +85,21 @@ WaitOutcome WaitForMutexLock(MutexLock* mutex, unsigned int timeout, WaitAnswer&
   return answer.outcome;
 }
 
+WaitOutcome WaitForUnnamedMutexLock(MutexLock& mutex, unsigned int timeout, WaitAnswer& answer) {
+  if (timeout == kWaitWithoutLimit) {
+    const int error = pthread_mutex_lock(&mutex.local);
+    if (__builtin_expect(error == 0, 1)) return WaitOutcome::kAcquired;
+    answer = AnswerOf(&mutex.local, error);
+  } else {
+    answer = WaitWithTimeout(&mutex, timeout);
+  }
+  return answer.outcome;
+}
+
+bool ReleaseUnnamedMutexLockFails(MutexLock& mutex) {
+  return pthread_mutex_unlock(&mutex.local) != 0;
+}
+
 bool ReleaseMutexLockFails(MutexLock& mutex) {
   pthread_mutex_t* const lock = mutex.shared == nullptr ? &mutex.local : mutex.lock;
   return pthread_mutex_unlock(lock) != 0;

@@ -44,6 +44,15 @@ bool ReleaseMutexLockFails(MutexLock& lock) {
   return ::ReleaseMutex(HandleOf(&lock)) == 0;
 }
 
+// A kernel mutex is one kind of lock, named or not.
+WaitOutcome WaitForUnnamedMutexLock(MutexLock& lock, unsigned int timeout, WaitAnswer& answer) {
+  return WaitForMutexLock(&lock, timeout, answer);
+}
+
+bool ReleaseUnnamedMutexLockFails(MutexLock& lock) {
+  return ReleaseMutexLockFails(lock);
+}
+
 // ReleaseMutex refuses once the calling thread holds no level any more.
 void ReleaseHoldsOfCallingThread(MutexLock& lock) {
   while (::ReleaseMutex(HandleOf(&lock)) != 0) {
