@@ -23,15 +23,15 @@ MutexLock* OpenMutexLock(const char* name, bool& created);
 // uncontended path is one platform call and allocates nothing.
 WaitOutcome WaitForMutexLock(MutexLock* lock, unsigned int timeout, WaitAnswer& answer);
 
-// The same two for a lock made without a name, which skip the test of the
-// kind of lock.
-WaitOutcome WaitForUnnamedMutexLock(MutexLock& lock, unsigned int timeout, WaitAnswer& answer);
-bool ReleaseUnnamedMutexLockFails(MutexLock& lock);
-
 // Gives up one level of ownership. True when that FAILED (the calling thread
 // does not own the lock): the sense of Mutex::Release, which then passes the
 // answer on in a tail call.
 bool ReleaseMutexLockFails(MutexLock& lock);
+
+// The same two for a lock made without a name, which skip the test of the
+// kind of lock.
+WaitOutcome WaitForUnnamedMutexLock(MutexLock& lock, unsigned int timeout, WaitAnswer& answer);
+bool ReleaseUnnamedMutexLockFails(MutexLock& lock);
 
 // Gives up every level of ownership that the calling thread holds; nothing
 // when it holds none. Never tries a release that would fail.
