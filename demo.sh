@@ -123,7 +123,7 @@ show QV_LOG_CONFIG="$sample" RZ_LOG_DIR="$logs" "$rztool" log Demo.Stream WARN \
 show QV_LOG_CONFIG="$sample" RZ_LOG_DIR="$logs" "$rztool" log Demo.Stream ERROR \
   "stream stopped: 100% of the buffers are full"
 
-step "the same records in the file, after the start's own lines"
+step "the same records in the file (the sample quiets the start's own lines)"
 show grep Demo "$logs/ReZididAzi.log"
 
 data=build/demo-data

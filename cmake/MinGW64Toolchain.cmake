@@ -9,6 +9,14 @@ set(CMAKE_CXX_COMPILER ${_rz_triple}-g++-posix)
 set(CMAKE_RC_COMPILER ${_rz_triple}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${_rz_triple})
+# Prefixes named in CMAKE_PREFIX_PATH (an installed or unpacked ReZididAzi)
+# are roots of the target too, so that their packages are found where they
+# are rather than only below /usr/${_rz_triple}.
+list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
+if(DEFINED ENV{CMAKE_PREFIX_PATH})
+  string(REPLACE ":" ";" _rz_env_prefixes "$ENV{CMAKE_PREFIX_PATH}")
+  list(APPEND CMAKE_FIND_ROOT_PATH ${_rz_env_prefixes})
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -5,6 +5,9 @@ REZIDIDAZI_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev liblog4cxx-dev libssl-dev python3
   # memcheck over rztool's commands (scripts/memcheck.sh)
   valgrind
+  # The reference (Doxygen) and the packages: Debian's package tools, and
+  # unzip to unpack the Windows archive.
+  doxygen dpkg-dev unzip
   # The Windows build: MinGW-w64 with POSIX threads, GoogleTest's sources
   # for the target, and Wine to run the tests.
   g++-mingw-w64-x86-64-posix googletest wine wine64

@@ -10,6 +10,7 @@
 
 // One half of a block, as a 32-bit word.
 union Word {
+  // The half, in the machine's byte order.
   uint32_t word;
 };
 

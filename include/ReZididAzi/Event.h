@@ -53,6 +53,7 @@ class REZIDIDAZI_API Semaphore {
   Semaphore(const Semaphore&) = delete;
   Semaphore& operator=(const Semaphore&) = delete;
 
+  // The platform created the semaphore, with valid counts.
   bool IsValid() const;
   // Adds one unit. True means the release FAILED (for instance the count is
   // at its maximum), the same sense as Mutex::Release.

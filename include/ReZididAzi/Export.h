@@ -2,6 +2,7 @@
 #ifndef REZIDIDAZI_EXPORT_H
 #define REZIDIDAZI_EXPORT_H
 
+// REZIDIDAZI_API marks what the library exports (and a program imports).
 #if defined(_WIN32)
 #if defined(REZIDIDAZI_BUILDING)
 #define REZIDIDAZI_API __declspec(dllexport)

@@ -18,8 +18,11 @@
 
 namespace ReZididAzi {
 
+// The file services that take no object state: copying, and testing for a
+// directory.
 class REZIDIDAZI_API FileTool {
  public:
+  // Holds nothing; copies and moves are free.
   FileTool() = default;
   FileTool(const FileTool&) = default;
   FileTool(FileTool&&) = default;

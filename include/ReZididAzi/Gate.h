@@ -17,7 +17,10 @@ class REZIDIDAZI_API Gate {
   Gate(const Gate&) = delete;
   Gate& operator=(const Gate&) = delete;
 
+  // Takes the lock, waiting without limit; the owning thread may take it
+  // again.
   void Lock();
+  // Gives up one level of the calling thread's hold.
   void Unlock();
 
  private:
@@ -33,9 +36,14 @@ class REZIDIDAZI_API RWLock {
   RWLock(const RWLock&) = delete;
   RWLock& operator=(const RWLock&) = delete;
 
+  // Takes a shared hold, waiting without limit.
   bool AcquireRead();
+  // Takes the exclusive hold, waiting without limit; a waiting writer holds
+  // back new readers.
   bool AcquireWrite();
+  // Gives up the calling thread's shared hold.
   bool ReleaseRead();
+  // Gives up the calling thread's exclusive hold.
   bool ReleaseWrite();
   // Never block; false when the hold could not be taken at once.
   bool TryAcquireRead();

@@ -11,6 +11,11 @@
 
 namespace ReZididAzi {
 
+namespace detail {
+// The library's detach step frees the registry (internal).
+void FreeSinkRegistry();
+}  // namespace detail
+
 // Derive, implement Write, construct: from the end of construction to the
 // start of destruction the object receives every record that a Logger
 // writes, also when log4cxx is absent. Sinks receive each record in the order
@@ -44,16 +49,14 @@ namespace ReZididAzi {
 // the program's own static objects are gone, or when the library is
 // unloaded). After that no sink receives anything, a sink constructed is not
 // registered, and a sink destroyed has nothing to leave.
-namespace detail {
-// The library's detach step frees the registry (internal).
-void FreeSinkRegistry();
-}  // namespace detail
-
 class REZIDIDAZI_API LogSink {
  public:
+  // Registers this sink: it receives every record from now on.
   LogSink();
+  // Registers the copy as a sink of its own; assignment changes nothing.
   LogSink(const LogSink& other);
   LogSink& operator=(const LogSink& other);
+  // Leaves the registry, waiting for the calls of Write on other threads.
   virtual ~LogSink();
 
   // One record, on the logging thread; the pointers are valid only during
@@ -79,6 +82,8 @@ class REZIDIDAZI_API LogSink {
   // while holding sLogSinksMutex, and never change it.
   static std::list<LogSink*>* GetSinks();
 
+  // The registry itself (null until needed), the lock of registration and
+  // removal, and the gate of the registry's creation.
   static std::list<LogSink*>* sLogSinks;
   static Mutex* sLogSinksMutex;
   static Gate sGate;
@@ -87,6 +92,7 @@ class REZIDIDAZI_API LogSink {
   // Selects the constructor that does not register: the derived constructor
   // calls Register as its last step.
   struct DeferRegistration {};
+  // Does not register; the derived constructor calls Register last.
   explicit LogSink(DeferRegistration);
 
   // Appends this sink to the registry unless it is registered already.

@@ -29,7 +29,9 @@ enum class LogFindingKind {
   FileUnreadable,
 };
 
+// One finding of the configuration's reading or of log4cxx's answer.
 struct LogFinding {
+  // What was found.
   LogFindingKind kind;
   // The file the finding is about (UTF-8).
   std::string file;
@@ -37,11 +39,13 @@ struct LogFinding {
   unsigned int line = 0;
   // The key as the file gives it; empty when there is none.
   std::string key;
+  // The detail that the kind names (see LogFindingKind).
   std::string text;
 };
 
 // One appender of the root logger, as log4cxx reports it.
 struct LogAppenderStatus {
+  // The appender's name in the configuration.
   std::string name;
   // log4cxx's class name, such as "FileAppender".
   std::string className;

@@ -42,7 +42,10 @@ enum LogConfiguration {
 // and IsPriorityEnabled take no lock; one logger may serve several threads.
 class REZIDIDAZI_API Logger {
  public:
+  // Binds to `category` (an empty one without); the first logger of the
+  // process runs the start with `configuration`, later ones ignore it.
   Logger(const char* category, LogConfiguration configuration);
+  // The same category and binding; the count of bound loggers follows.
   Logger(const Logger& other);
   Logger& operator=(const Logger& other);
   ~Logger();
@@ -53,6 +56,8 @@ class REZIDIDAZI_API Logger {
   // Destroys a logger made by Create and nulls the pointer; null is left alone.
   static void Free(Logger*& logger);
 
+  // Whether log4cxx would write a record at `level` on this category;
+  // false for an inert logger.
   bool IsPriorityEnabled(PriorityLevel level) const;
   // Formats at most 1023 characters and hands the message to log4cxx and the
   // sinks. An inert logger returns before formatting.

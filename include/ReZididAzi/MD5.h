@@ -23,7 +23,8 @@ namespace ReZididAzi {
 // over. One object is not for concurrent use; different objects are.
 class REZIDIDAZI_API MD5 {
  public:
-  // The context: the platform library's running state, then the digest.
+  // The context's size, and where in it the digest lies: the platform
+  // library's running state, then the digest.
 #if defined(_WIN32)
   static constexpr size_t kContextSize = 104;
   static constexpr size_t kDigestOffset = 88;
@@ -31,6 +32,7 @@ class REZIDIDAZI_API MD5 {
   static constexpr size_t kContextSize = 108;
   static constexpr size_t kDigestOffset = 92;
 #endif
+  // The digest's length in bytes.
   static constexpr size_t kDigestSize = 16;
 
   // Takes a reference on the library. The context starts zeroed.

@@ -27,6 +27,7 @@ class REZIDIDAZI_API Mutex {
   Mutex(const Mutex&) = delete;
   Mutex& operator=(const Mutex&) = delete;
 
+  // The platform created or opened the lock.
   bool IsValid() const;
   // Waits without limit: OK, or UNEXPECTED_EXCEPTION with a description.
   Result Wait();
@@ -43,12 +44,14 @@ class REZIDIDAZI_API Mutex {
 // Holds a Mutex for a scope. Timeout 0 means no limit here (not a try-lock).
 class REZIDIDAZI_API LockScope {
  public:
+  // Locks `mutex` as Lock(timeout) does; a null pointer holds nothing.
   explicit LockScope(Mutex& mutex, unsigned int timeout = 0);
   explicit LockScope(Mutex* mutex, unsigned int timeout = 0);
   ~LockScope();
   LockScope(const LockScope&) = delete;
   LockScope& operator=(const LockScope&) = delete;
 
+  // Whether the scope holds its mutex.
   bool IsLocked() const;
   // 0 waits without limit, any other value through Wait_ms; holds on OK.
   void Lock(unsigned int timeout);

@@ -9,6 +9,8 @@
 
 namespace ReZididAzi {
 
+// What the operating system is and allows: its version (as perceived and as
+// it really is), WOW64, processors, page size and the driver policy.
 class REZIDIDAZI_API OSInformation {
  public:
   // The version as the process perceives it, or as the kernel really is.
@@ -56,6 +58,7 @@ class REZIDIDAZI_API OSInformation {
   static bool IsPoliciesAllowDriverInstallation();
 };
 
+// Questions about processes.
 class REZIDIDAZI_API Process {
  public:
   // The calling process's ID, zero-extended.

@@ -11,15 +11,19 @@ class String;
 // A String owned on the heap, every operation forwarded to it.
 class REZIDIDAZI_API QvString {
  public:
+  // Empty text, from UTF-8 text, from wide text, or a copy.
   QvString();
   QvString(const char* text);     // NOLINT
   QvString(const wchar_t* text);  // NOLINT
   QvString(const QvString& other);
   virtual ~QvString();
 
+  // Copies the other's text.
   const QvString& operator=(const QvString& other);
+  // Appends the other's text.
   const QvString& operator+=(const QvString& other);
 
+  // Compares the texts as String does.
   bool operator==(const QvString& other) const;
   bool operator!=(const QvString& other) const;
   bool operator==(const char* text) const;
@@ -27,10 +31,13 @@ class REZIDIDAZI_API QvString {
   bool operator==(const wchar_t* text) const;
   bool operator!=(const wchar_t* text) const;
 
+  // The UTF-8 form, valid until the text changes.
   const char* GetAscii() const;
   operator const char*() const;
+  // The wide form, valid until the text changes.
   const wchar_t* GetUnicode() const;
   operator const wchar_t*() const;
+  // The length of the wide form, in wide units.
   unsigned int GetLength() const;
 
  private:
@@ -46,6 +53,7 @@ class REZIDIDAZI_API QvResult {
   // Exported by name: a Windows DLL does not export a nested class with its
   // enclosing one, and programs may take the address of a code.
   struct REZIDIDAZI_API Code {
+    // The legacy codes; each has the value of the Result code of its name.
     static const unsigned int OK = 0x0000;
     static const unsigned int ABORTED = 0x0001;
     static const unsigned int BUFFER_TOO_SMALL = 0x0004;
@@ -85,6 +93,8 @@ class REZIDIDAZI_API QvResult {
     static const unsigned int CANCEL = 0x4002;
   };
 
+  // NOT_INITIALIZED; a code (mapped into the set); a code with a
+  // description; a copy.
   QvResult();
   QvResult(unsigned int code);  // NOLINT
   QvResult(unsigned int code, const QvString& description);
@@ -94,25 +104,36 @@ class REZIDIDAZI_API QvResult {
   // of a destroyed object.
   ~QvResult();
 
+  // Copies the code and the description.
   QvResult& operator=(const QvResult& other);
+  // Takes the other unless this is a failure and the other a success.
   const QvResult& operator|=(const QvResult& other);
 
+  // Compares the codes.
   bool operator==(const QvResult& other) const;
   bool operator!=(const QvResult& other) const;
   // Against the reported code of the value: low 16 bits, 259 as 0xFFFF.
   bool operator==(unsigned int code) const;
   bool operator!=(unsigned int code) const;
+  // The code's name.
   operator const char*() const;
 
+  // The reported code.
   unsigned int GetCode() const;
+  // The code's name, as Result names it.
   QvString GetCodeString() const;
+  // The description; empty when there is none.
   QvString GetDescription() const;
+  // Classified as Result classifies the code: OK, not a failure, neither OK
+  // nor PENDING, PENDING.
   bool IsOK() const;
   bool IsSuccess() const;
   bool IsFailure() const;
   bool IsPending() const;
 
+  // Stores the code, mapped into the set as the constructor maps it.
   void SetCode(unsigned int code);
+  // Replaces the description.
   void SetDescription(const QvString& description);
 
  private:

@@ -8,6 +8,7 @@
 #include <ReZididAzi/FileTool.h>
 #include <ReZididAzi/Gate.h>
 #include <ReZididAzi/LFSR.h>
+#include <ReZididAzi/LogMacros.h>
 #include <ReZididAzi/LogSink.h>
 #include <ReZididAzi/LogStatus.h>
 #include <ReZididAzi/Logger.h>

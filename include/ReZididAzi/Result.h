@@ -111,10 +111,13 @@ class REZIDIDAZI_API Result {
 
   // NOT_INITIALIZED, so an operation that forgets its outcome reports failure.
   inline Result();
+  // A code, with an operating-system code, and a printf-style description.
   inline Result(unsigned int code);  // NOLINT: results are built from codes freely
   inline Result(unsigned int code, unsigned int osCode);
   Result(unsigned int code, const char* format, ...) REZIDIDAZI_PRINTF(3, 4);
   Result(unsigned int code, unsigned int osCode, const char* format, ...) REZIDIDAZI_PRINTF(4, 5);
+  // Stores the source's reported code, its OS code and a copy of its
+  // description.
   inline Result(const Result& other);
   // Releases the description and stores DELETED_RESULT. An optimising
   // compiler drops that store (nothing may read a destroyed object), so it
@@ -128,20 +131,28 @@ class REZIDIDAZI_API Result {
   // success: a failure is never overwritten by a success.
   inline const Result& operator|=(const Result& other);
 
+  // The reported code: 0 for 0, 0xFFFF for 259, the low 16 bits otherwise.
   inline unsigned int GetCode() const;
+  // The operating-system code, 0 when none was given.
   inline unsigned int GetOSCode() const;
   // The description, or null when there is none.
   inline const char* GetDescription() const;
   // The code's table name, or "Unknown result code". Never null, static text.
   const char* GetCodeString() const;
+  // The table name of `code`, as GetCodeString() reports it.
   static const char* GetCodeString(unsigned int code);
   // The code's name, not the description.
   operator const char*() const;
 
+  // The reported code is OK.
   inline bool IsOK() const;
+  // Not a failure: OK or PENDING.
   inline bool IsSuccess() const;
+  // Neither OK nor PENDING.
   inline bool IsFailure() const;
+  // The reported code is PENDING (0xFFFF, also for a stored 259).
   inline bool IsPending() const;
+  // The same four tests of a code, read as a Result reads it.
   static inline bool IsOK(unsigned int code);
   static inline bool IsSuccess(unsigned int code);
   static inline bool IsFailure(unsigned int code);
@@ -154,9 +165,13 @@ class REZIDIDAZI_API Result {
   inline bool operator==(unsigned int code) const;
   inline bool operator!=(unsigned int code) const;
 
+  // Stores the code as given; the description and the OS code stay.
   inline void SetCode(unsigned int code);
+  // Stores the operating-system code.
   inline void SetOSCode(unsigned int osCode);
+  // Formats the description (at most 1023 characters); the codes stay.
   void SetDescription(const char* format, ...) REZIDIDAZI_PRINTF(2, 3);
+  // SetCode and SetDescription in one call.
   void Set(unsigned int code, const char* format, ...) REZIDIDAZI_PRINTF(3, 4);
 
  private:

@@ -22,6 +22,7 @@ namespace ReZididAzi {
 // the cache.
 class REZIDIDAZI_API String {
  public:
+  // Empty text; UTF-8 text up to its NUL.
   String();
   String(const char* text);  // NOLINT: text converts freely
   // The text up to its NUL, then cut or NUL-filled to `count` bytes.
@@ -42,8 +43,12 @@ class REZIDIDAZI_API String {
   const String& operator=(const String& other);
   const String& operator+=(const String& other);
 
+  // The UTF-8 form, converted when the wide form changed last; valid until
+  // the text changes.
   const char* GetAscii() const;
   operator const char*() const;
+  // The wide form, converted when the UTF-8 form changed last; valid until
+  // the text changes.
   const wchar_t* GetUnicode() const;
   operator const wchar_t*() const;
   // Never converts.

@@ -16,6 +16,7 @@ namespace ReZididAzi {
 // gives one token, the whole text. Stateless, usable from any thread.
 class REZIDIDAZI_API StringUtils {
  public:
+  // The tokens as a list.
   static std::list<std::string> Split(const std::string& text, const std::string& separator);
   // Appends to `output`; returns its size afterwards, earlier elements counted.
   static int Split(const std::string& text, const std::string& separator,
@@ -23,6 +24,7 @@ class REZIDIDAZI_API StringUtils {
   // Appends to `output`; always returns 0.
   static int Split(const std::string& text, const std::string& separator,
                    std::vector<std::string>& output);
+  // The tokens as a vector.
   static std::vector<std::string> SplitV(const std::string& text, const std::string& separator);
 };
 

@@ -59,12 +59,15 @@ class REZIDIDAZI_API Thread {
   Result WaitUntilSignaled();
   Result WaitUntilSignaled(unsigned int timeout);
 
+  // A worker is alive (its body has not returned).
   bool IsRunning() const;
+  // StopThread was called for the current worker; the body polls this.
   bool IsStopping() const;
   // The last worker's exit code as a result code; STATE_ERROR while the body
   // runs, and when no exit code exists (never started, or the body threw).
   Result GetExitCode() const;
 
+  // The stored priority.
   unsigned int GetPriority();
   // INVALID_ARGUMENT above InternalPriorityMaximum; otherwise stores the
   // priority and applies it to a worker that exists. THREAD_ERROR when the

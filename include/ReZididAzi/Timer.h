@@ -18,6 +18,7 @@ struct TimerData;
 // threads at once. One thread at a time drives a Timer; it never logs.
 class REZIDIDAZI_API Timer {
  public:
+  // What a call runs, with the context given to the constructor.
   using Callback = void (*)(void* context);
 
   // Stores the values; starts nothing. `context` is passed on unchanged and

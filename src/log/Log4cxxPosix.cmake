@@ -31,10 +31,10 @@ add_custom_target(rz_log4cxx_place
 add_dependencies(ReZididAzi rz_log4cxx_binding rz_log4cxx_place)
 
 # The same in the install tree, beside the installed library.
-install(TARGETS rz_log4cxx_binding LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS rz_log4cxx_binding LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime)
 install(CODE "
   set(_place \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/log4cxx/x64/Release\")
   file(MAKE_DIRECTORY \"\${_place}\")
   message(STATUS \"Installing: \${_place}/liblog4cxx.so -> ${REZIDIDAZI_LOG4CXX_FILE}\")
   file(CREATE_LINK \"${REZIDIDAZI_LOG4CXX_FILE}\" \"\${_place}/liblog4cxx.so\" SYMBOLIC)
-")
+" COMPONENT runtime)

@@ -42,3 +42,9 @@ set_tests_properties(rztool.Windows.LfsrValidate PROPERTIES
   PASS_REGULAR_EXPRESSION "pattern: a pattern of 100000 bytes, start 0x5A")
 set_tests_properties(rztool.Windows.Md5 PROPERTIES
   PASS_REGULAR_EXPRESSION "^03c83dff78e2f4e6b427c9282a37c2c7  pattern\r?\n$")
+
+# Help for one command, both ways, on standard output.
+add_test(NAME rztool.Windows.HelpOfACommand COMMAND rztool help lfsr)
+add_test(NAME rztool.Windows.OptionHelp COMMAND rztool lfsr --help)
+set_tests_properties(rztool.Windows.HelpOfACommand rztool.Windows.OptionHelp PROPERTIES
+  PASS_REGULAR_EXPRESSION "^usage: rztool lfsr generate SIZE START OUT\\|validate FILE\r?\n")

@@ -1,4 +1,5 @@
 // rztool doctor and rztool log: why logging is on or off, and one record.
+#include <ReZididAzi/LogMacros.h>
 #include <ReZididAzi/LogStatus.h>
 #include <ReZididAzi/Logger.h>
 
@@ -119,17 +120,31 @@ void ReportFindings(const ReZididAzi::LogStatus& status) {
   }
 }
 
+// The six log4cxx levels, as log4cxx numbers them; the library's own
+// priorities are three of them.
+struct LevelName {
+  const char* upper;
+  const char* lower;
+  int value;
+};
+
+constexpr LevelName kLevels[] = {
+    {"TRACE", "trace", 5000},
+    {"DEBUG", "debug", 10000},
+    {"INFO", "info", ReZididAzi::PRIORITY_INFO},
+    {"WARN", "warn", ReZididAzi::PRIORITY_WARN},
+    {"ERROR", "error", ReZididAzi::PRIORITY_ERROR},
+    {"FATAL", "fatal", 50000},
+};
+
 bool ParseLevel(const std::string& text, ReZididAzi::PriorityLevel& level) {
-  if (text == "ERROR" || text == "error") {
-    level = ReZididAzi::PRIORITY_ERROR;
-  } else if (text == "WARN" || text == "warn") {
-    level = ReZididAzi::PRIORITY_WARN;
-  } else if (text == "INFO" || text == "info") {
-    level = ReZididAzi::PRIORITY_INFO;
-  } else {
-    return false;
+  for (const LevelName& name : kLevels) {
+    if (text == name.upper || text == name.lower) {
+      level = static_cast<ReZididAzi::PriorityLevel>(name.value);
+      return true;
+    }
   }
-  return true;
+  return false;
 }
 
 }  // namespace
@@ -156,7 +171,7 @@ int RunDoctor(const Args&) {
 int RunLog(const Args& args) {
   ReZididAzi::PriorityLevel level;
   if (!ParseLevel(args.at(1), level)) {
-    return Refuse("unknown level: " + args[1] + " (ERROR, WARN or INFO)");
+    return Refuse("unknown level: " + args[1] + " (TRACE, DEBUG, INFO, WARN, ERROR or FATAL)");
   }
   const ReZididAzi::Logger logger(args[0].c_str(), ReZididAzi::CONFIG_FROM_FILE);
   if (!logger.IsPriorityEnabled(level)) {
@@ -170,7 +185,7 @@ int RunLog(const Args& args) {
     }
     return 1;
   }
-  logger.Log(level, __FILE__, __LINE__, "rztool::RunLog", "%s", args[2].c_str());
+  RZ_LOG(logger, level, "%s", args[2].c_str());
   return 0;
 }
 

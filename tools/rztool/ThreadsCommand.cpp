@@ -90,7 +90,9 @@ int RunThreads(const Args& args) {
   unsigned int priority = Thread::InternalPriorityNormal;
   if (!args.empty()) {
     std::string why;
-    const std::optional<std::uint64_t> value = ParseUnsigned(args[0], 0xFFFFFFFFu, why);
+    // A priority off the scale is a wrong call, not a refusal of the system.
+    const std::optional<std::uint64_t> value =
+        ParseUnsigned(args[0], Thread::InternalPriorityMaximum, why);
     if (!value) return Refuse(why);
     priority = static_cast<unsigned int>(*value);
   }
