@@ -1,5 +1,8 @@
 // UTF-8 <-> wide conversion: the library's converter against glibc's iconv
 // and std::wstring_convert, each producing a new string from the same text.
+// The converter runs on its fastest path ("Ours") and on each of its paths
+// ("OnPath", path 0 scalar, 1 SSE2, 2 AVX2), so that a run also shows what
+// each path gains.
 #include <ReZididAzi/String.h>
 #include <benchmark/benchmark.h>
 #include <iconv.h>
@@ -17,6 +20,7 @@
 #pragma GCC diagnostic pop
 
 #include "string/Utf8.h"
+#include "string/Utf8Paths.h"
 
 namespace {
 
@@ -54,8 +58,9 @@ std::string NarrowText(int kind, std::size_t units) {
   return WideToUtf8(wide.data(), wide.size());
 }
 
-void Describe(benchmark::State& state, std::size_t units, std::size_t bytes) {
-  state.SetLabel(kKindNames[state.range(0)]);
+void Describe(benchmark::State& state, std::size_t units, std::size_t bytes,
+              const std::string& label = "") {
+  state.SetLabel(label + kKindNames[state.range(0)]);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * units));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
@@ -111,6 +116,36 @@ void Utf8ToWideOurs(benchmark::State& state) {
   Describe(state, units, text.size());
 }
 
+// The path that range(2) names, if this processor runs it.
+bool PathOf(benchmark::State& state, ReZididAzi::detail::Utf8Path& path) {
+  const std::vector<ReZididAzi::detail::Utf8Path> paths = ReZididAzi::detail::Utf8PathsHere();
+  for (const ReZididAzi::detail::Utf8Path here : paths) {
+    if (static_cast<std::int64_t>(here) == state.range(2)) {
+      path = here;
+      return true;
+    }
+  }
+  state.SkipWithError("this processor does not run the path");
+  return false;
+}
+
+std::string PathLabel(ReZididAzi::detail::Utf8Path path) {
+  return std::string(ReZididAzi::detail::Utf8PathName(path)) + " ";
+}
+
+void Utf8ToWideOnPath(benchmark::State& state) {
+  const auto units = static_cast<std::size_t>(state.range(1));
+  const std::string text = NarrowText(static_cast<int>(state.range(0)), units);
+  ReZididAzi::detail::Utf8Path path;
+  if (!PathOf(state, path)) return;
+  for (auto _ : state) {
+    std::wstring out;
+    Utf8ToWide(text.data(), text.size(), out, path);
+    benchmark::DoNotOptimize(out.data());
+  }
+  Describe(state, units, text.size(), PathLabel(path));
+}
+
 void Utf8ToWideString(benchmark::State& state) {
   const auto units = static_cast<std::size_t>(state.range(1));
   const std::string text = NarrowText(static_cast<int>(state.range(0)), units);
@@ -161,6 +196,19 @@ void WideToUtf8Ours(benchmark::State& state) {
   Describe(state, units, text.size() * sizeof(wchar_t));
 }
 
+void WideToUtf8OnPath(benchmark::State& state) {
+  const auto units = static_cast<std::size_t>(state.range(1));
+  const std::wstring text = WideText(static_cast<int>(state.range(0)), units);
+  ReZididAzi::detail::Utf8Path path;
+  if (!PathOf(state, path)) return;
+  for (auto _ : state) {
+    std::string out;
+    WideToUtf8(text.data(), text.size(), out, path);
+    benchmark::DoNotOptimize(out.data());
+  }
+  Describe(state, units, text.size() * sizeof(wchar_t), PathLabel(path));
+}
+
 void WideToUtf8String(benchmark::State& state) {
   const auto units = static_cast<std::size_t>(state.range(1));
   const std::wstring text = WideText(static_cast<int>(state.range(0)), units);
@@ -204,11 +252,19 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->ArgsProduct({{kAscii, kEuropean, kCjk}, {16, 256, 16384}});
 }
 
+// Each path on the texts the converter is measured by.
+void PathSizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"kind", "units", "path"});
+  b->ArgsProduct({{kAscii, kEuropean, kCjk}, {16384}, {0, 1, 2}});
+}
+
 BENCHMARK(Utf8ToWideOurs)->Apply(Sizes);
+BENCHMARK(Utf8ToWideOnPath)->Apply(PathSizes);
 BENCHMARK(Utf8ToWideString)->Apply(Sizes);
 BENCHMARK(Utf8ToWideIconv)->Apply(Sizes);
 BENCHMARK(Utf8ToWideWstringConvert)->Apply(Sizes);
 BENCHMARK(WideToUtf8Ours)->Apply(Sizes);
+BENCHMARK(WideToUtf8OnPath)->Apply(PathSizes);
 BENCHMARK(WideToUtf8String)->Apply(Sizes);
 BENCHMARK(WideToUtf8Iconv)->Apply(Sizes);
 BENCHMARK(WideToUtf8WstringConvert)->Apply(Sizes);

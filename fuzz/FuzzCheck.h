@@ -15,6 +15,13 @@ inline void Check(bool holds, const char* what) {
   std::abort();
 }
 
+// The same, naming where the check ran (for example the converter's path).
+inline void Check(bool holds, const char* what, const char* where) {
+  if (holds) return;
+  std::fprintf(stderr, "fuzz check failed: %s (%s)\n", what, where);
+  std::abort();
+}
+
 }  // namespace ReZididAzi::fuzz
 
 #endif

@@ -21,7 +21,9 @@ namespace ReZididAzi::detail {
 // The library's coder works in a fixed scratch area of 4096 units on the
 // stack, so the only allocation is the one the result needs; longer texts
 // pass through it chunk by chunk, never cut inside a sequence. `out` keeps
-// its old content if an allocation fails.
+// its old content if an allocation fails. It runs on the fastest of its
+// paths that the processor has (Utf8Paths.h), all of which give the same
+// text.
 void Utf8ToWide(const char* text, std::size_t size, std::wstring& out);
 void WideToUtf8(const wchar_t* text, std::size_t size, std::string& out);
 
