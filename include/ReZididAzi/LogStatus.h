@@ -126,6 +126,14 @@ REZIDIDAZI_API LogStatus GetLogStatus();
 // log4cxx names it; empty while logging is off.
 REZIDIDAZI_API std::string GetLogLevelName(const char* category);
 
+// The report that `rztool doctor` prints about `status`: one row a line, a
+// name padded to 16 columns and its value, the verdict last.
+REZIDIDAZI_API std::string FormatLogStatus(const LogStatus& status);
+
+// The doctor's verdict "ok": logging is on, the root logger has an appender
+// and nothing was found.
+REZIDIDAZI_API bool IsLogHealthy(const LogStatus& status);
+
 }  // namespace ReZididAzi
 
 #endif

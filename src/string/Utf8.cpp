@@ -122,4 +122,21 @@ void WideToUtf8(const wchar_t* text, std::size_t size, std::string& out, Utf8Pat
   Encode(text, size, out, LoopsOf(path));
 }
 
+bool IsWellFormedUtf8(const char* text, std::size_t size) {
+  const auto* p = reinterpret_cast<const Byte*>(text);
+  const Byte* const end = p + LengthToNul(text, size);
+  while (p != end) {
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    char32_t cp;
+    const Byte* const next = utf8::DecodeSequence(p, end, cp);
+    // U+FFFD itself is three bytes from EF; any other U+FFFD is a replacement.
+    if (cp == utf8::kReplacement && !(*p == 0xEF && next - p == 3)) return false;
+    p = next;
+  }
+  return true;
+}
+
 }  // namespace ReZididAzi::detail

@@ -27,6 +27,10 @@ namespace ReZididAzi::detail {
 void Utf8ToWide(const char* text, std::size_t size, std::wstring& out);
 void WideToUtf8(const wchar_t* text, std::size_t size, std::string& out);
 
+// Whether the `size` bytes, up to the first NUL among them, are well-formed
+// UTF-8 (on Windows: as the platform's converter judges them).
+bool IsWellFormedUtf8(const char* text, std::size_t size);
+
 inline std::wstring Utf8ToWide(const char* text, std::size_t size) {
   std::wstring out;
   Utf8ToWide(text, size, out);

@@ -63,4 +63,18 @@ void WideToUtf8(const wchar_t* text, std::size_t size, std::string& out) {
       ConvertToUtf8, out);
 }
 
+bool IsWellFormedUtf8(const char* text, std::size_t size) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* const end = p + LengthToNul(text, size);
+  while (p != end) {
+    const unsigned char* const stop = Utf8ChunkEnd(p, end, kChunkUnits);
+    if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(p),
+                              static_cast<int>(stop - p), nullptr, 0) == 0) {
+      return false;
+    }
+    p = stop;
+  }
+  return true;
+}
+
 }  // namespace ReZididAzi::detail
