@@ -28,6 +28,9 @@ PAIRS = [
     ("mutex_bench", "MutexLockScope", "PthreadMutex/RobustRecursive"),
     ("mutex_bench", "NamedMutexWaitRelease", "PthreadMutex/RobustRecursive"),
     ("mutex_bench", "MutexWaitRelease", "StdRecursiveMutex"),
+    ("c_interface_bench", "CMutexWaitRelease", "CppMutexWaitRelease"),
+    ("c_interface_bench", "CEventSetWait", "CppEventSetWait"),
+    ("c_interface_bench", "CResultName", "CppResultName"),
     ("sinkdispatch_bench", "SinkTableOneSink", "MutexListOneSink"),
 ] + [
     ("logsink_bench", f"BM_RegistryLogResult/{sinks}/real_time/threads:{threads}",
