@@ -1,8 +1,9 @@
 // The configuration-file reader: the pieces that it reads are the file's
-// text, decoded as the reference decoder does, CR LF read as LF, cut after
-// each line feed and every 2047 characters; each piece's pair is what the
-// split at every '=' gives; the property set holds the last value of each
-// key, expanded; and the findings name the file and lines it has.
+// text after a leading byte-order mark, decoded as the reference decoder
+// does, CR LF read as LF, cut after each line feed and every 2047
+// characters; each piece's pair is what the split at its first '=' gives;
+// the property set holds the last value of each key, expanded; and the
+// findings name the file and lines it has.
 #include <ReZididAzi/String.h>
 #include <ReZididAzi/StringUtils.h>
 
@@ -43,7 +44,8 @@ std::string Arrange(const std::uint8_t* data, std::size_t size) {
 }
 
 std::vector<std::wstring> ExpectedPieces(const std::string& bytes) {
-  std::u32string text = fuzz::DecodeUtf8(bytes);
+  const bool mark = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  std::u32string text = fuzz::DecodeUtf8(mark ? bytes.substr(3) : bytes);
   for (std::size_t at = text.find(U"\r\n"); at != std::u32string::npos;
        at = text.find(U"\r\n", at)) {
     text.erase(at, 1);
@@ -61,27 +63,22 @@ std::vector<std::wstring> ExpectedPieces(const std::string& bytes) {
   return pieces;
 }
 
-// The walked part of a piece split at each '=': the key is the first part;
-// each later part is laid over the value from its start.
+// The walked part of a piece split at its first '=': the key before it,
+// the value the whole rest.
 bool ExpectedPair(const std::wstring& piece, std::wstring& key, std::wstring& value) {
   const std::wstring walked = piece.substr(0, piece.find_first_of(std::wstring(L"\n\r#\0", 4)));
-  std::size_t equals = walked.find(L'=');
+  const std::size_t equals = walked.find(L'=');
   key = walked.substr(0, equals);
-  value.clear();
-  while (equals != std::wstring::npos) {
-    const std::size_t start = equals + 1;
-    equals = walked.find(L'=', start);
-    const std::wstring part =
-        walked.substr(start, equals == std::wstring::npos ? equals : equals - start);
-    value.replace(0, part.size(), part);
-  }
+  value = equals == std::wstring::npos ? std::wstring() : walked.substr(equals + 1);
   return !key.empty() && !value.empty();
 }
 
-// Nothing but blanks and tabs before the walk's end: a blank or comment line.
+// Nothing but blanks and tabs before the walk's end (a blank or comment
+// line), or a '!' first (a comment to log4cxx's own reader).
 bool IsBlankLine(const std::wstring& piece) {
   const std::wstring walked = piece.substr(0, piece.find_first_of(std::wstring(L"\n\r#\0", 4)));
-  return walked.find_first_not_of(L" \t") == std::wstring::npos;
+  const std::size_t first = walked.find_first_not_of(L" \t");
+  return first == std::wstring::npos || walked[first] == L'!';
 }
 
 void CheckPieces(const std::string& path, const std::vector<std::wstring>& expected) {
@@ -117,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool used = detail::ParseConfigurationLine(piece, key, value);
     const bool modelUsed = ExpectedPair(piece, modelKey, modelValue);
     Check(used == modelUsed && (!used || (key == modelKey && value == modelValue)),
-          "each piece's pair is what the split at every '=' gives");
+          "each piece's pair is what the split at its first '=' gives");
     if (used) expected[key] = ReplaceEnv(String(value.c_str())).GetUnicode();
   }
 

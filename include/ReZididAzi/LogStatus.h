@@ -22,11 +22,41 @@ enum class LogFindingKind {
   CutByComment,
   // A line with text but no key=value pair; `text` says what is missing.
   LineIgnored,
-  // rootLogger names an appender that log4cxx did not create; `text` is
-  // the appender's name.
+  // rootLogger (or a logger.NAME) names an appender that log4cxx did not
+  // create; `text` is the appender's name.
   AppenderNotCreated,
   // A configuration file exists but cannot be read; `text` is the reason.
   FileUnreadable,
+  // The file begins with a UTF-8 byte-order mark, which is skipped here
+  // (log4cxx's own reader would make it part of the first key).
+  ByteOrderMark,
+  // A value that log4cxx takes as it stands begins or ends with a blank;
+  // `text` is the value.
+  BlankInValue,
+  // log4cxx's own properties reader would read the line otherwise; `text`
+  // is this library's reading, `log4cxxReading` that reader's.
+  ReadDifferently,
+  // A level that log4cxx does not know; `text` is the name,
+  // `log4cxxReading` the level that log4cxx uses instead.
+  LevelUnknown,
+  // A size, number, switch or encoding that log4cxx does not read as
+  // written; `text` is the value, `log4cxxReading` what log4cxx makes of it.
+  ValueMisread,
+  // A class name that log4cxx cannot make an object of the right kind
+  // from; `text` is the name, `log4cxxReading` log4cxx's reason.
+  ClassUnknown,
+  // A file appender without a File: log4cxx opens nothing for it. `text`
+  // is the appender's name.
+  AppenderWithoutFile,
+  // An appender that needs a layout and has none: it writes nothing.
+  // `text` is the appender's name.
+  AppenderWithoutLayout,
+  // An appender with nothing to write to (log4cxx could not open its
+  // output); `text` is the appender's name.
+  AppenderWithoutOutput,
+  // An appender's file cannot be opened, created or rolled over; `text`
+  // is the appender's name, `log4cxxReading` the reason.
+  AppenderFileUnusable,
 };
 
 // One finding of the configuration's reading or of log4cxx's answer.
@@ -41,18 +71,29 @@ struct LogFinding {
   std::string key;
   // The detail that the kind names (see LogFindingKind).
   std::string text;
+  // Where the finding compares readings: log4cxx's.
+  std::string log4cxxReading;
 };
 
-// One appender of the root logger, as log4cxx reports it.
+// One appender of a logger, as log4cxx reports it.
 struct LogAppenderStatus {
   // The appender's name in the configuration.
   std::string name;
   // log4cxx's class name, such as "FileAppender".
   std::string className;
-  // For a file appender: its file, and whether the file's folder can be
-  // written to now. Empty and false for other appenders.
+  // For a file appender: its file as log4cxx received it, and whether the
+  // file's folder can be written to now. Empty and false for other
+  // appenders.
   std::string file;
   bool folderWritable = false;
+  // For a file appender: what opening the file would do, such as "the file
+  // exists and is writable" or "its folder does not exist yet; log4cxx
+  // creates it".
+  std::string fileState;
+  // A file appender's Append: false empties the file at each start.
+  bool append = true;
+  // The logger it belongs to; empty for the root logger.
+  std::string logger;
 };
 
 // The outcome of the last start sequence of the process and of the last
@@ -107,6 +148,11 @@ struct LogStatus {
   // rootLevel is empty while nothing was asked.
   std::string rootLevel;
   std::vector<LogAppenderStatus> rootAppenders;
+  // The appenders of the other loggers, each with its logger.
+  std::vector<LogAppenderStatus> loggerAppenders;
+  // The status comes from a diagnosis (DiagnoseLogging): log4cxx wrote
+  // only into copies of the files that the configuration names.
+  bool diagnosed = false;
 
   // The system line of the last successful start; empty before one.
   std::string systemLine;
@@ -121,6 +167,18 @@ struct LogStatus {
 // A snapshot of the logging state. Does not start logging itself: construct
 // a Logger first to see the outcome of the start sequence.
 REZIDIDAZI_API LogStatus GetLogStatus();
+
+// What the start sequence of a program run in this process's environment
+// would do, found without creating, emptying, renaming or writing any file
+// that the configuration names. Before the first Logger of the process, it
+// runs the start sequence with each file option of the configuration
+// (File, FileNamePattern, ActiveFileName) pointed into a private temporary
+// folder, asks log4cxx what it made of the configuration, and tests the
+// real files and folders for what opening them would need; then it removes
+// every appender from log4cxx and the temporary folder: loggers of the
+// process log to the sinks alone afterwards. After the first Logger it
+// changes nothing and gives GetLogStatus().
+REZIDIDAZI_API LogStatus DiagnoseLogging();
 
 // The level in force for a category (its own, or the one it inherits), as
 // log4cxx names it; empty while logging is off.

@@ -3,11 +3,16 @@
 #include <ReZididAzi/String.h>
 #include <ReZididAzi/StringUtils.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cwctype>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <system_error>
 
+#include "log/ConfigurationOptions.h"
+#include "log/PropertiesReading.h"
 #include "platform/FileOpen.h"
 
 namespace ReZididAzi::detail {
@@ -51,6 +56,9 @@ bool ConfigurationReader::Open(const std::string& path) {
   mRegular = std::filesystem::is_regular_file(file, error);
   mSizeAtOpen = mRegular ? std::filesystem::file_size(file, error) : 0;
   mTimeAtOpen = mRegular ? std::filesystem::last_write_time(file, error) : mTimeAtOpen;
+  mByteOrderMark = PeekByte() == 0xEF && mLength - mPosition >= 3 &&
+                   mBuffer[mPosition + 1] == 0xBB && mBuffer[mPosition + 2] == 0xBF;
+  if (mByteOrderMark) mPosition += 3;
   return true;
 }
 
@@ -149,36 +157,18 @@ bool ParseConfigurationLine(std::wstring_view piece, std::wstring& key, std::wst
   key.clear();
   value.clear();
   bool afterEquals = false;
-  std::size_t index = 0;
   for (const wchar_t c : piece) {
     if (c == L'\n' || c == L'\r' || c == L'#' || c == L'\0') break;
-    if (c == L'=') {
+    if (c == L'=' && !afterEquals) {
       afterEquals = true;
-      index = 0;
       continue;
     }
-    std::wstring& target = afterEquals ? value : key;
-    if (index < target.size()) {
-      target[index] = c;
-    } else {
-      target.push_back(c);
-    }
-    ++index;
+    (afterEquals ? value : key).push_back(c);
   }
   return !key.empty() && !value.empty();
 }
 
 namespace {
-
-bool IsBlank(wchar_t c) {
-  return c == L' ' || c == L'\t';
-}
-
-std::wstring_view Trimmed(std::wstring_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::string ToUtf8(std::wstring_view text) {
   return String(std::wstring(text).c_str()).GetAscii();
@@ -238,8 +228,11 @@ void DiagnoseConfigurationLine(std::wstring_view piece, const std::string& file,
                                std::vector<LogFinding>& findings) {
   const std::size_t end = WalkEnd(piece);
   const std::wstring_view walked = piece.substr(0, end);
-  if (Trimmed(walked).empty()) return;  // a blank or comment line
-  LogFinding finding{LogFindingKind::LineIgnored, file, line, "", ""};
+  if (TrimBlanks(walked).empty()) return;  // a blank or comment line
+  // A comment to log4cxx's own reader; read here, its key is no log4j key,
+  // so both readings leave it without effect.
+  if (TrimBlanks(walked).front() == L'!') return;
+  LogFinding finding{LogFindingKind::LineIgnored, file, line, "", "", ""};
   if (end < piece.size() && piece[end] == L'#') {
     std::wstring_view dropped = piece.substr(end);
     while (!dropped.empty() && (dropped.back() == L'\n' || dropped.back() == L'\r')) {
@@ -259,36 +252,189 @@ void DiagnoseConfigurationLine(std::wstring_view piece, const std::string& file,
     findings.push_back(finding);
     return;
   }
-  if (Trimmed(key).size() != key.size()) {
+  if (TrimBlanks(key).size() != key.size()) {
     finding.kind = LogFindingKind::BlankInKey;
     finding.text.clear();
     findings.push_back(finding);
   }
   // log4cxx matches its keys exactly, case included.
-  if (Trimmed(key).compare(0, 6, L"log4j.") != 0) {
+  const bool log4jKey = BeginsWith(TrimBlanks(key), L"log4j.");
+  if (!log4jKey) {
     finding.kind = LogFindingKind::KeyOutsideLog4j;
     finding.text.clear();
     findings.push_back(finding);
   }
   NoteEmptyReferences(value, finding, findings);
+  const std::wstring expanded = ReplaceEnv(String(value.c_str())).GetUnicode();
+  if (log4jKey && TrimBlanks(expanded).size() != expanded.size() &&
+      !BlanksAreHarmless(KindOfKey(TrimBlanks(key)))) {
+    finding.kind = LogFindingKind::BlankInValue;
+    finding.text = ToUtf8(expanded);
+    findings.push_back(finding);
+  }
 }
 
 namespace {
 
+// This library's reading of one line: the pair of its first piece.
+struct LineReading {
+  bool used = false;
+  std::wstring key;
+  std::wstring value;
+};
+
+std::string Rendered(const std::wstring& key, const std::wstring& value) {
+  return "\"" + ToUtf8(key) + "\" = \"" + ToUtf8(value) + "\"";
+}
+
+// Two values of one key that log4cxx acts on alike: a file appender halves
+// doubled backslashes, a pattern reads its escapes. A path whose single
+// backslashes log4cxx's own reader would drop is read here as written,
+// which is what its writer meant.
+bool SameInEffect(const std::wstring& key, const std::wstring& ours, const std::wstring& theirs) {
+  if (SameText(ours, theirs)) return true;
+  const OptionKind kind = KindOfKey(key);
+  if (kind == OptionKind::FilePath || kind == OptionKind::FilePattern) {
+    std::wstring withoutBackslashes = ours;
+    withoutBackslashes.erase(
+        std::remove(withoutBackslashes.begin(), withoutBackslashes.end(), L'\\'),
+        withoutBackslashes.end());
+    return SameText(StripDuplicateBackslashes(ours), StripDuplicateBackslashes(theirs)) ||
+           SameText(withoutBackslashes, theirs);
+  }
+  return EndsWithNoCase(key, L".ConversionPattern") &&
+         SameText(ConvertSpecialCharacters(ours), ConvertSpecialCharacters(theirs));
+}
+
+bool IsLog4jKey(const std::wstring& key) {
+  return BeginsWith(key, L"log4j.");
+}
+
+// Lines whose findings already name what sets the two readings apart.
+std::set<unsigned int> ExplainedLines(const std::vector<LogFinding>& findings, std::size_t first) {
+  std::set<unsigned int> lines;
+  for (std::size_t i = first; i < findings.size(); ++i) {
+    switch (findings[i].kind) {
+      case LogFindingKind::BlankInKey:
+      case LogFindingKind::BlankInValue:
+      case LogFindingKind::CutByComment:
+      case LogFindingKind::ByteOrderMark:
+        lines.insert(findings[i].line);
+        break;
+      default:
+        break;
+    }
+  }
+  return lines;
+}
+
+// Names each line that log4cxx's own reader of `text` would give log4cxx
+// otherwise in effect.
+void CompareWithPropertiesReader(std::wstring_view text,
+                                 const std::map<unsigned int, LineReading>& ours,
+                                 const std::string& path, std::vector<LogFinding>& findings,
+                                 std::size_t first) {
+  const std::vector<PropertiesEntry> entries = ReadAsPropertiesFile(text);
+  // An empty value sets nothing in either reading.
+  std::map<unsigned int, const PropertiesEntry*> starting;
+  std::map<unsigned int, const PropertiesEntry*> continuing;
+  for (const PropertiesEntry& entry : entries) {
+    if (entry.value.empty()) continue;
+    starting.emplace(entry.firstLine, &entry);
+    for (unsigned int line = entry.firstLine + 1; line <= entry.lastLine; ++line) {
+      continuing.emplace(line, &entry);
+    }
+  }
+  const std::set<unsigned int> explained = ExplainedLines(findings, first);
+  std::set<unsigned int> lines;
+  for (const auto& [line, reading] : ours) {
+    if (reading.used) lines.insert(line);
+  }
+  for (const auto& [line, entry] : starting) lines.insert(line);
+  for (const unsigned int line : lines) {
+    const auto mine = ours.find(line);
+    const LineReading* const reading =
+        mine != ours.end() && mine->second.used ? &mine->second : nullptr;
+    const auto start = starting.find(line);
+    const PropertiesEntry* const entry = start != starting.end() ? start->second : nullptr;
+    const auto inside = continuing.find(line);
+    if ((reading == nullptr || !IsLog4jKey(reading->key)) &&
+        (entry == nullptr || !IsLog4jKey(entry->key))) {
+      continue;  // neither reading gives log4cxx a key it reads
+    }
+    if (reading != nullptr && entry != nullptr && SameText(reading->key, entry->key) &&
+        SameInEffect(reading->key, reading->value, entry->value)) {
+      continue;
+    }
+    // Blanks and a '#' are named already; a line that log4cxx's own reader
+    // joins to the one before is not.
+    if (explained.count(line) != 0 && inside == continuing.end()) continue;
+    LogFinding finding{LogFindingKind::ReadDifferently, path, line, "", "nothing", ""};
+    if (reading != nullptr) {
+      finding.key = ToUtf8(reading->key);
+      finding.text = Rendered(reading->key, reading->value);
+    }
+    if (entry != nullptr) {
+      finding.log4cxxReading = Rendered(entry->key, entry->value);
+    } else if (inside != continuing.end()) {
+      finding.log4cxxReading =
+          "the rest of the value of line " + std::to_string(inside->second->firstLine);
+    } else {
+      finding.log4cxxReading = "nothing";
+    }
+    findings.push_back(finding);
+  }
+}
+
+// log4cxx's own reader would take a ${NAME} that the environment leaves
+// empty from the file's property NAME; this library reads the environment
+// alone.
+void NoteReferencesToProperties(const std::map<unsigned int, LineReading>& ours,
+                                const PropertySet& properties, std::vector<LogFinding>& findings,
+                                std::size_t first) {
+  for (std::size_t i = first; i < findings.size(); ++i) {
+    LogFinding& finding = findings[i];
+    if (finding.kind != LogFindingKind::EmptyReference) continue;
+    const std::wstring name = String(finding.text.c_str()).GetUnicode();
+    const unsigned int defined = properties.Line(name);
+    const auto reading = ours.find(finding.line);
+    if (defined == 0 || reading == ours.end() ||
+        reading->second.value.find(L"${" + name + L"}") == std::wstring::npos) {
+      continue;
+    }
+    finding.log4cxxReading =
+        "the value of property " + finding.text + " (line " + std::to_string(defined) + ")";
+  }
+}
+
 // One reading of an open file; what went wrong, or empty.
 std::string ReadOnce(ConfigurationReader& reader, const std::string& path, PropertySet& properties,
                      std::vector<LogFinding>& findings) {
+  const std::size_t first = findings.size();
+  if (reader.HadByteOrderMark()) {
+    findings.push_back(LogFinding{LogFindingKind::ByteOrderMark, path, 1, "", "", ""});
+  }
+  std::wstring text;
+  std::map<unsigned int, LineReading> ours;
   std::wstring piece;
-  std::wstring key;
-  std::wstring value;
+  LineReading reading;
   unsigned int line = 1;
   while (reader.ReadPiece(piece)) {
-    DiagnoseConfigurationLine(piece, path, line, findings);
+    const unsigned int pieceLine = line;
     if (piece.back() == L'\n') ++line;
-    if (!ParseConfigurationLine(piece, key, value)) continue;
-    const String expanded = ReplaceEnv(String(value.c_str()));
-    properties.Put(key, expanded.GetUnicode());
+    text += piece;
+    DiagnoseConfigurationLine(piece, path, pieceLine, findings);
+    reading.used = ParseConfigurationLine(piece, reading.key, reading.value);
+    // A line read in pieces keeps the reading of its first.
+    ours.emplace(pieceLine, reading);
+    if (!reading.used) continue;
+    const String expanded = ReplaceEnv(String(reading.value.c_str()));
+    properties.Put(reading.key, expanded.GetUnicode(), pieceLine);
   }
+  NoteReferencesToProperties(ours, properties, findings, first);
+  CompareWithPropertiesReader(text, ours, path, findings, first);
+  std::stable_sort(findings.begin() + static_cast<std::ptrdiff_t>(first), findings.end(),
+                   [](const LogFinding& a, const LogFinding& b) { return a.line < b.line; });
   return reader.ReadProblem();
 }
 
@@ -326,7 +472,7 @@ std::vector<std::wstring> RootAppenderNames(std::wstring_view value) {
   std::size_t comma = value.find(L',');
   while (comma != std::wstring_view::npos) {
     const std::size_t next = value.find(L',', comma + 1);
-    const std::wstring_view name = Trimmed(value.substr(
+    const std::wstring_view name = TrimBlanks(value.substr(
         comma + 1, next == std::wstring_view::npos ? std::wstring_view::npos : next - comma - 1));
     if (!name.empty()) names.emplace_back(name);
     comma = next;
@@ -345,7 +491,7 @@ void DefaultAppendersToUtf8(PropertySet& properties) {
   for (const auto& [key, value] : properties.Entries()) {
     if (key.size() <= kPrefix.size() || key.compare(0, kPrefix.size(), kPrefix) != 0) continue;
     if (key.find(L'.', kPrefix.size()) != std::wstring::npos) continue;
-    const std::wstring_view className = Trimmed(value);
+    const std::wstring_view className = TrimBlanks(value);
     if (EndsWithNoCase(className, L"FileAppender") ||
         EndsWithNoCase(className, L"ConsoleAppender")) {
       appenders.push_back(key);

@@ -32,10 +32,15 @@ class ConfigurationReader {
   ConfigurationReader& operator=(const ConfigurationReader&) = delete;
 
   // Opens a file for reading; false when it cannot be opened or is a folder,
-  // with the system's reason in OpenError().
+  // with the system's reason in OpenError(). A UTF-8 byte-order mark at the
+  // start is skipped: no key begins with U+FEFF.
   bool Open(const std::string& path);
   const std::string& OpenError() const {
     return mOpenError;
+  }
+  // The file began with a byte-order mark.
+  bool HadByteOrderMark() const {
+    return mByteOrderMark;
   }
   // The next piece; false at the end of the file.
   bool ReadPiece(std::wstring& piece);
@@ -56,6 +61,7 @@ class ConfigurationReader {
   std::size_t mPosition = 0;
   std::size_t mLength = 0;
   std::string mOpenError;
+  bool mByteOrderMark = false;
   std::string mPath;
   // The file as it was opened, and what reading it gave.
   bool mRegular = false;
@@ -67,20 +73,25 @@ class ConfigurationReader {
 
 // One piece's key and value. The walk ends at a line feed, a carriage
 // return, a '#' or a NUL. The characters before the first '=' are the key,
-// those after it the value; nothing is trimmed. Every further '=' starts the
-// value again at its first character, overwriting without shortening. False
-// when the key or the value is empty (a line without '=' has no value).
+// all those after it the value, a further '=' included (a pattern such as
+// "key=%m" keeps it); nothing is trimmed. False when the key or the value
+// is empty (a line without '=' has no value).
 bool ParseConfigurationLine(std::wstring_view piece, std::wstring& key, std::wstring& value);
 
 // Notes what one piece, at `line` of `file`, holds that log4cxx will not
 // read as meant: a '#' that cut it short, text without a key=value pair,
-// blanks around its key, a key outside "log4j.", and each $(NAME) or
-// ${NAME} of its value that expands to nothing.
+// blanks around its key, blanks around a value that log4cxx takes as it
+// stands, a key outside "log4j.", and each $(NAME) or ${NAME} of its value
+// that expands to nothing. A line that log4cxx's own reader takes for a
+// comment ('!' first) and that no reading gives a log4j key is left alone.
 void DiagnoseConfigurationLine(std::wstring_view piece, const std::string& file, unsigned int line,
                                std::vector<LogFinding>& findings);
 
 // Reads a whole configuration file: each pair, its value expanded, into
-// `properties`, and what the lines show into `findings`. False when the
+// `properties` with its line, and what the lines show into `findings`,
+// also where log4cxx's own properties reader would read a line otherwise
+// in effect (a ':' or a blank for '=', a continuation line, escapes, a
+// ${NAME} that it would take from another property). False when the
 // file cannot be opened, with the system's reason in `error`. A file that
 // changes while it is read (cut short by a writer, say) is read again, up
 // to three times; then true with a notice in `error` saying so, and with

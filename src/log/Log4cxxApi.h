@@ -13,10 +13,48 @@ class Logger;
 
 namespace ReZididAzi::detail {
 
-inline constexpr unsigned int kLog4cxxApiVersion = 2;
+inline constexpr unsigned int kLog4cxxApiVersion = 3;
 
 // The binding module's one export.
 inline constexpr const char kBindingEntryName[] = "ReZididAziLog4cxxApi";
+
+// What log4cxx holds for one appender of one logger (version 3). Texts are
+// UTF-8 and live for the call only.
+struct Log4cxxAppenderFacts {
+  // The logger's name; null for the root logger.
+  const char* logger;
+  const char* name;
+  const char* className;
+  // A file appender's file as log4cxx holds it; null for other appenders.
+  const char* file;
+  // A file appender's Append.
+  bool append;
+  // The appender needs a layout and has none.
+  bool layoutMissing;
+  // A writer appender with nothing to write to (its file or encoding could
+  // not be opened, or it was never given a file).
+  bool outputMissing;
+};
+
+// The ways log4cxx reads an option value, for readOption (version 3).
+enum class Log4cxxReading : int {
+  // The level of a rootLogger or logger.NAME value (its first part).
+  LoggerLevel,
+  // An appender's Threshold.
+  Threshold,
+  // log4j.threshold.
+  RepositoryThreshold,
+  Size,
+  Integer,
+  Boolean,
+  Encoding,
+  // A file appender's File.
+  FilePath,
+  AppenderClass,
+  LayoutClass,
+  RollingPolicyClass,
+  TriggeringPolicyClass,
+};
 
 // The functions that may meet log4cxx's exception type return false and
 // copy the exception's text (cut to fit, always NUL-terminated) into `error`
@@ -57,6 +95,22 @@ struct Log4cxxApi {
   // The name of the logger's effective level (its own or inherited), cut
   // to fit `out` of `outSize` bytes and NUL-terminated.
   bool (*effectiveLevel)(const log4cxx::Logger* logger, char* out, std::size_t outSize);
+
+  // Version 3: what diagnosis asks, none of which opens or writes a file.
+
+  // Every appender of every logger (the root first), as log4cxx holds it
+  // after a configuration.
+  bool (*describeAppenders)(void* context,
+                            void (*onAppender)(void* context, const Log4cxxAppenderFacts& facts),
+                            char* error, std::size_t errorSize);
+  // How log4cxx reads `value` (wide) as an option of kind `reading`: true
+  // when log4cxx reads it as a value of that kind. `out` gets what log4cxx
+  // makes of it: the level it uses, the number, "true" or "false", the path
+  // a file appender opens; for a class or an encoding it refuses, its
+  // reason. Cut to fit `outSize` bytes, NUL-terminated.
+  bool (*readOption)(Log4cxxReading reading, const wchar_t* value, char* out, std::size_t outSize);
+  // Removes every appender from every logger, closing their files.
+  void (*dropAppenders)();
 };
 
 // The type of the binding module's entry.

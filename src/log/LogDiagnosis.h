@@ -5,6 +5,9 @@
 
 #include <ReZididAzi/LogStatus.h>
 
+#include <string>
+
+#include "log/DiagnosisCopy.h"
 #include "log/Log4cxxApi.h"
 #include "log/PropertySet.h"
 
@@ -18,10 +21,24 @@ void LocateConfiguration(LogStatus& status);
 // start would, and reads the file it would use for its findings.
 void ExamineUnappliedConfiguration(LogStatus& status);
 
+// Before `properties` are applied: checks each value the way log4cxx reads
+// it (levels, sizes, numbers, switches, encodings, class names), asking
+// log4cxx through `api`, and notes what it does not read as written.
+void CheckValues(const Log4cxxApi& api, const PropertySet& properties, LogStatus& status);
+
 // After `properties` were applied: asks log4cxx through `api` for the root
-// logger's level and appenders, and notes each appender that rootLogger
-// names but log4cxx did not create.
-void AskLog4cxx(const Log4cxxApi& api, const PropertySet& properties, LogStatus& status);
+// logger's level and every logger's appenders, and notes each appender that
+// a logger names but log4cxx did not create, that has no file, no layout or
+// no output, and whose file cannot be opened, created or rolled over.
+// `copy` maps the files of a diagnosis back to those the configuration
+// names.
+void AskLog4cxx(const Log4cxxApi& api, const PropertySet& properties, const DiagnosisCopy& copy,
+                LogStatus& status);
+
+// What opening a log file would do, tested without opening it: empty
+// `problem` when it can be opened or created (and rolled over, for
+// `rolling`); `state` says what happens in either case.
+void CheckLogFile(const std::string& file, bool rolling, std::string& state, std::string& problem);
 
 }  // namespace ReZididAzi::detail
 

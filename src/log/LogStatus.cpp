@@ -43,6 +43,26 @@ LogStatus GetLogStatus() {
   return snapshot;
 }
 
+// The start runs as a program's would, on copies of the files; log4cxx's
+// appenders are removed before the copies are, since they hold them open.
+LogStatus DiagnoseLogging() {
+  {
+    const detail::LoggerLock hold;
+    if (!hold.IsLocked()) return LogStatus();
+    if (detail::LoggerFlags::Configured()) return GetLogStatus();
+    detail::State().diagnosis.Begin();
+  }
+  { const Logger start("ReZididAzi", CONFIG_FROM_FILE); }
+  LogStatus status = GetLogStatus();
+  status.diagnosed = true;
+  const detail::LoggerLock hold;
+  if (hold.IsLocked()) {
+    if (detail::Api() != nullptr && !detail::IsLog4cxxEnded()) detail::Api()->dropAppenders();
+    detail::State().diagnosis.End();
+  }
+  return status;
+}
+
 std::string GetLogLevelName(const char* category) {
   const Logger logger(category != nullptr ? category : "", CONFIG_FROM_FILE);
   const detail::LoggerLock hold;

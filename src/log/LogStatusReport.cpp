@@ -1,7 +1,9 @@
 // The report that `rztool doctor` prints about the logging state.
 #include <ReZididAzi/LogStatus.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace ReZididAzi {
 namespace {
@@ -66,6 +68,14 @@ void ReportConfiguration(std::string& out, const LogStatus& status) {
   if (!status.configureError.empty()) Row(out, "  refused", status.configureError);
 }
 
+void ReportAppender(std::string& out, const LogAppenderStatus& appender) {
+  Row(out, "  appender", appender.name + " (" + appender.className + ")");
+  if (appender.file.empty()) return;
+  std::string state = appender.fileState;
+  if (!appender.append) state += "; Append=false empties it each time a program starts logging";
+  Row(out, "    file", Quoted(appender.file) + " (" + state + ")");
+}
+
 void ReportRoot(std::string& out, const LogStatus& status) {
   if (status.rootLevel.empty()) {
     Row(out, "root logger", "(not asked: no configuration applied)");
@@ -75,11 +85,13 @@ void ReportRoot(std::string& out, const LogStatus& status) {
       "level " + status.rootLevel + ", " + std::to_string(status.rootAppenders.size()) +
           " appender(s)");
   for (const LogAppenderStatus& appender : status.rootAppenders) {
-    Row(out, "  appender", appender.name + " (" + appender.className + ")");
-    if (appender.file.empty()) continue;
-    Row(out, "    file",
-        appender.file +
-            (appender.folderWritable ? " (folder writable)" : " (folder NOT writable)"));
+    ReportAppender(out, appender);
+  }
+  std::string logger;
+  for (const LogAppenderStatus& appender : status.loggerAppenders) {
+    if (appender.logger != logger) Row(out, "logger", appender.logger);
+    logger = appender.logger;
+    ReportAppender(out, appender);
   }
 }
 
@@ -93,23 +105,98 @@ std::string Where(const LogFinding& finding) {
 std::string Describe(const LogFinding& finding) {
   using Kind = LogFindingKind;
   const std::string key = Quoted(finding.key);
+  const std::string text = Quoted(finding.text);
   switch (finding.kind) {
     case Kind::EmptyReference:
-      return "$(" + finding.text + ") in the value of " + key + " expanded to nothing";
+      return "$(" + finding.text + ") in the value of " + key + " expanded to nothing" +
+             (finding.log4cxxReading.empty()
+                  ? ""
+                  : "; log4cxx's own reader would take " + finding.log4cxxReading +
+                        ", but references are read from the environment only");
     case Kind::BlankInKey:
       return "key " + key + " has blanks around it, which log4cxx keeps";
     case Kind::KeyOutsideLog4j:
       return "key " + key + " does not begin with \"log4j.\", log4cxx ignores it";
     case Kind::CutByComment:
-      return "'#' cut the line short (" + key + "), dropping " + Quoted(finding.text);
+      return "'#' cut the line short (" + key + "), dropping " + text;
     case Kind::LineIgnored:
       return "line " + key + " ignored: " + finding.text;
     case Kind::AppenderNotCreated:
-      return "rootLogger names appender " + Quoted(finding.text) + ", which log4cxx did not create";
+      return key + " names appender " + text + ", which log4cxx did not create";
     case Kind::FileUnreadable:
       return "cannot be read: " + finding.text;
+    case Kind::ByteOrderMark:
+      return "the file begins with a UTF-8 byte-order mark: skipped here, but log4cxx's own "
+             "reader would make it part of the first key";
+    case Kind::BlankInValue:
+      return "value " + text + " of " + key + " has blanks around it, which log4cxx keeps";
+    case Kind::ReadDifferently:
+      return "read here as " + finding.text + ", but log4cxx's own reader would read " +
+             finding.log4cxxReading;
+    case Kind::LevelUnknown:
+      return "level " + text + " of " + key +
+             " is not one of log4cxx's (ALL, TRACE, DEBUG, INFO, WARN, ERROR, FATAL, OFF); "
+             "log4cxx uses " +
+             finding.log4cxxReading;
+    case Kind::ValueMisread:
+      return "value " + text + " of " + key + " is not read as written: " + finding.log4cxxReading;
+    case Kind::ClassUnknown:
+      return "class " + text + " of " + key +
+             " is not one log4cxx can make: " + finding.log4cxxReading;
+    case Kind::AppenderWithoutFile:
+      return "appender " + text + " has no File: log4cxx opens nothing and drops its records";
+    case Kind::AppenderWithoutLayout:
+      return "appender " + text + " has no layout: it writes nothing";
+    case Kind::AppenderWithoutOutput:
+      return "appender " + text + " has nothing to write to: log4cxx could not open its output";
+    case Kind::AppenderFileUnusable:
+      return "appender " + text + " cannot write its file: " + finding.log4cxxReading;
   }
   return finding.text;
+}
+
+bool IsAboutAnAppender(LogFindingKind kind) {
+  using Kind = LogFindingKind;
+  return kind == Kind::AppenderNotCreated || kind == Kind::AppenderWithoutFile ||
+         kind == Kind::AppenderWithoutLayout || kind == Kind::AppenderWithoutOutput ||
+         kind == Kind::AppenderFileUnusable;
+}
+
+std::string WhyOff(const LogStatus& status) {
+  if (!status.log4cxxFound) return "log4cxx is not at its fixed place";
+  if (!status.log4cxxLoaded) return "log4cxx could not be loaded";
+  if (!status.bindingLoaded) return "the binding could not be bound to log4cxx";
+  if (status.configSource == "none") {
+    const bool unreadable = !status.qvLogConfigError.empty() || !status.defaultConfigError.empty();
+    return unreadable ? "the configuration file cannot be read" : "there is no configuration file";
+  }
+  if (!status.configureError.empty()) return "log4cxx refused the configuration";
+  return "the start did not complete";
+}
+
+// Agrees with the verdict: "on" only when nothing stands in the way.
+std::string LoggingLine(const LogStatus& status, bool healthy) {
+  if (!status.loggingOn) return "off: " + WhyOff(status);
+  if (healthy) return "on";
+  std::vector<std::string> reasons;
+  if (status.rootAppenders.empty()) reasons.push_back("the root logger has no appender");
+  std::size_t others = 0;
+  for (const LogFinding& finding : status.findings) {
+    if (!IsAboutAnAppender(finding.kind)) {
+      ++others;
+      continue;
+    }
+    const std::string reason = "appender " + Quoted(finding.text) + " writes nothing";
+    if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) {
+      reasons.push_back(reason);
+    }
+  }
+  if (others != 0) {
+    reasons.push_back(std::to_string(others) + " finding(s) in the configuration");
+  }
+  std::string line = "on, but";
+  for (std::size_t i = 0; i < reasons.size(); ++i) line += (i == 0 ? " " : "; ") + reasons[i];
+  return line;
 }
 
 void ReportFindings(std::string& out, const LogStatus& status) {
@@ -124,18 +211,17 @@ void ReportFindings(std::string& out, const LogStatus& status) {
 }  // namespace
 
 std::string FormatLogStatus(const LogStatus& status) {
+  const bool healthy = IsLogHealthy(status);
   std::string out;
   Row(out, "library folder", status.libraryFolder.empty() ? "(unknown)" : status.libraryFolder);
   ReportLog4cxx(out, status);
   ReportConfiguration(out, status);
   ReportRoot(out, status);
   Row(out, "system line", status.systemLine.empty() ? "(none)" : Quoted(status.systemLine));
-  Row(out, "logging", status.loggingOn ? "on" : "off");
+  Row(out, "logging", LoggingLine(status, healthy));
   ReportFindings(out, status);
   Row(out, "verdict",
-      IsLogHealthy(status)
-          ? "ok"
-          : "logging will not work as configured (see README: Logging does not appear)");
+      healthy ? "ok" : "logging will not work as configured (see README: Logging does not appear)");
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <ReZididAzi/String.h>
 #include <ReZididAzi/StringUtils.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -32,12 +33,22 @@ void SayUnwritableFolders(const LogStatus& status) {
   }
 }
 
-// log4cxx keeps whatever configuration it has when it refuses one.
+// log4cxx keeps whatever configuration it has when it refuses one. The
+// values are checked as they stand in the file, before the library adds to
+// them and before a diagnosis copies them.
 void Apply(detail::PropertySet properties) {
   LogStatus& status = detail::State().status;
   status.propertyCount = static_cast<unsigned int>(properties.Size());
   status.configureError.clear();
+  detail::DiagnosisCopy& copy = detail::State().diagnosis;
+  const detail::Log4cxxApi* const api = detail::Api();
+  if (api != nullptr && !detail::IsLog4cxxEnded()) detail::CheckValues(*api, properties, status);
   detail::DefaultAppendersToUtf8(properties);
+  if (copy.Failed()) {
+    status.configureError = "no private folder for the files of a diagnosis; nothing was applied";
+    return;
+  }
+  if (copy.Active() && api != nullptr) copy.Redirect(*api, properties);
   std::string error;
   switch (detail::State().imports.Configure(properties, error)) {
     case detail::Log4cxxImports::ConfigureOutcome::Refused: {
@@ -47,12 +58,15 @@ void Apply(detail::PropertySet properties) {
       break;
     }
     case detail::Log4cxxImports::ConfigureOutcome::Applied:
-      detail::AskLog4cxx(*detail::Api(), properties, status);
-      SayUnwritableFolders(status);
+      detail::AskLog4cxx(*detail::Api(), properties, copy, status);
+      if (!copy.Active()) SayUnwritableFolders(status);
       break;
     case detail::Log4cxxImports::ConfigureOutcome::NotLoaded:
       break;
   }
+  // In the order of the file's lines, whichever check found them.
+  std::stable_sort(status.findings.begin(), status.findings.end(),
+                   [](const LogFinding& a, const LogFinding& b) { return a.line < b.line; });
 }
 
 void NoteConfiguration(const char* source, const std::string& path) {
@@ -141,7 +155,7 @@ bool Logger::LoadLogConfigurationFromFile(const String& path) {
   std::string error;
   if (!detail::ReadConfigurationFile(path.GetAscii(), properties, status.findings, error)) {
     status.findings.push_back(
-        LogFinding{LogFindingKind::FileUnreadable, path.GetAscii(), 0, "", error});
+        LogFinding{LogFindingKind::FileUnreadable, path.GetAscii(), 0, "", error, ""});
     return false;
   }
   // The file changed while it was read.

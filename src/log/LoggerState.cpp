@@ -35,6 +35,7 @@ void ReleaseStatus() {
   LogStatus released;
   std::swap(State().status, released);
   State().imports.ReleaseText();
+  State().diagnosis.End();
 }
 
 void WriteToStandardOutput(const char* text) {

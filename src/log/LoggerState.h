@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "log/DiagnosisCopy.h"
 #include "log/Log4cxxImports.h"
 
 namespace ReZididAzi::detail {
@@ -19,6 +20,8 @@ struct LoggerState {
   // log4cxx was loaded in this process and has been released since: a start
   // that finds it gone says so, once.
   bool log4cxxReleased = false;
+  // While a diagnosis runs, the configurations applied are copies.
+  DiagnosisCopy diagnosis;
 };
 
 // Never destroyed: log4cxx is released by Logger::UnloadImports when the

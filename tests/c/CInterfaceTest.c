@@ -439,7 +439,7 @@ static void CheckLogStatus(int on) {
   if (row != NULL) {
     row += strlen("\nlogging ");
     while (*row == ' ') ++row;
-    CHECK(strncmp(row, on ? "on\n" : "off\n", on ? 3 : 4) == 0);
+    CHECK(strncmp(row, on ? "on\n" : "off: ", on ? 3 : 5) == 0);
   }
   CHECK(healthy == on);
   CHECK_CODE(rz_log_status_report(NULL, 3, NULL, NULL), RZ_INVALID_ARGUMENT);

@@ -53,12 +53,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"OnlyEquals", L"=\n", false, L"", L""},
         LineCase{"EmptyLine", L"\n", false, L"", L""},
         LineCase{"BlankValue", L"key= \n", true, L"key", L" "},
-        // A further '=' starts the value again, overwriting without shortening.
-        LineCase{"SecondEquals", L"k=ab=c\n", true, L"k", L"cb"},
-        LineCase{"SecondEqualsLonger", L"k=a=bcd\n", true, L"k", L"bcd"},
-        LineCase{"ThirdEquals", L"k=abc=d=e\n", true, L"k", L"ebc"},
-        LineCase{"DoubleEquals", L"k==v\n", true, L"k", L"v"},
-        LineCase{"TrailingEquals", L"k=v=\n", true, L"k", L"v"},
+        // Every '=' after the first belongs to the value.
+        LineCase{"SecondEquals", L"k=ab=c\n", true, L"k", L"ab=c"},
+        LineCase{"SecondEqualsLonger", L"k=a=bcd\n", true, L"k", L"a=bcd"},
+        LineCase{"ThirdEquals", L"k=abc=d=e\n", true, L"k", L"abc=d=e"},
+        LineCase{"DoubleEquals", L"k==v\n", true, L"k", L"=v"},
+        LineCase{"TrailingEquals", L"k=v=\n", true, L"k", L"v="},
+        LineCase{"OnlyFurtherEquals", L"k==\n", true, L"k", L"="},
+        LineCase{"PatternWithEquals", L"log4j.p=key=%m%n\n", true, L"log4j.p", L"key=%m%n"},
+        LineCase{"PatternWithBlankEquals", L"log4j.p=%p %c = %m%n\n", true, L"log4j.p",
+                 L"%p %c = %m%n"},
+        LineCase{"PatternWithColons", L"log4j.p=%d{HH:mm:ss} %c: %m%n\n", true, L"log4j.p",
+                 L"%d{HH:mm:ss} %c: %m%n"},
         LineCase{"CarriageReturnEnds", L"key=value\r\n", true, L"key", L"value"},
         LineCase{"LoneCarriageReturnEnds", L"key=val\rue\n", true, L"key", L"val"},
         LineCase{"CarriageReturnInKey", L"ke\ry=value\n", false, L"", L""},
@@ -149,7 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"AboveMax", "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
                       DecodeCase{"InvalidBytes", "\xFF\xFE", L"\uFFFD\uFFFD"},
                       DecodeCase{"TruncatedAtEnd", "ok\xF0\x9F\x93", L"ok\uFFFD"},
-                      DecodeCase{"Nul", std::string("a\0b", 3), std::wstring(L"a\0b", 3)}),
+                      DecodeCase{"Nul", std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
+                      // Skipped at the start only: no key begins with U+FEFF.
+                      DecodeCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBFk=v", L"k=v"},
+                      DecodeCase{"ByteOrderMarkLaterKept", "k=\xEF\xBB\xBF", L"k=\uFEFF"},
+                      DecodeCase{"HalfAByteOrderMark", "\xEF\xBBk", L"\uFFFDk"}),
     [](const ::testing::TestParamInfo<DecodeCase>& p) { return p.param.name; });
 
 TEST(ConfigurationReader, MissingFileAndFolderDoNotOpen) {
@@ -272,7 +282,7 @@ struct FindingCase {
 };
 
 LogFinding Found(LogFindingKind kind, const char* key, const char* text = "") {
-  return LogFinding{kind, "f.logcfg", 7, key, text};
+  return LogFinding{kind, "f.logcfg", 7, key, text, ""};
 }
 
 class LineFindings : public ::testing::TestWithParam<FindingCase> {};
@@ -311,9 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"PrefixInOtherCase",
                     L"Log4j.rootLogger=INFO\n",
                     {Found(K::KeyOutsideLog4j, "Log4j.rootLogger")}},
-        FindingCase{"CutInsideValue",
-                    L"log4j.p=%d #%m%n\r\n",
-                    {Found(K::CutByComment, "log4j.p", "#%m%n")}},
+        FindingCase{
+            "CutInsideValue",
+            L"log4j.p=%d #%m%n\r\n",
+            {Found(K::CutByComment, "log4j.p", "#%m%n"), Found(K::BlankInValue, "log4j.p", "%d ")}},
         FindingCase{"CutBeforeValue",
                     L"log4j.p=#%m\n",
                     {Found(K::CutByComment, "log4j.p=", "#%m"),
@@ -323,7 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"UnsetReference",
                     L"log4j.f=$(RZ_TEST_UNSET)/x.log and ${RZ_TEST_UNSET}\n",
                     {Found(K::EmptyReference, "log4j.f", "RZ_TEST_UNSET"),
-                     Found(K::EmptyReference, "log4j.f", "RZ_TEST_UNSET")}},
+                     Found(K::EmptyReference, "log4j.f", "RZ_TEST_UNSET"),
+                     Found(K::BlankInValue, "log4j.f", "/x.log and ")}},
         FindingCase{"EmptyVariable",
                     L"log4j.f=$(RZ_TEST_EMPTY)/x.log\n",
                     {Found(K::EmptyReference, "log4j.f", "RZ_TEST_EMPTY")}},
@@ -331,8 +343,201 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"UnclosedReference",
                     L"log4j.f=a${RZ_TEST_SET\n",
                     {Found(K::EmptyReference, "log4j.f", "RZ_TEST_SET")}},
-        FindingCase{"DollarAlone", L"log4j.f=5$ a$\n", {}}),
+        FindingCase{"DollarAlone", L"log4j.f=5$ a$\n", {}},
+        FindingCase{"BlankBeforeAFile",
+                    L"log4j.appender.F.File= out/app.log\n",
+                    {Found(K::BlankInValue, "log4j.appender.F.File", " out/app.log")}},
+        FindingCase{"BlankAfterAPattern",
+                    L"log4j.appender.F.layout.ConversionPattern=%m%n \n",
+                    {Found(K::BlankInValue, "log4j.appender.F.layout.ConversionPattern", "%m%n ")}},
+        FindingCase{"BlankFromAVariable",
+                    L"log4j.appender.F.File=$(RZ_TEST_SET) \n",
+                    {Found(K::BlankInValue, "log4j.appender.F.File", "/var/log ")}},
+        // Levels, appender names, class names and numbers are trimmed by log4cxx.
+        FindingCase{"BlanksInALoggerList", L"log4j.rootLogger= INFO , A \n", {}},
+        FindingCase{"BlanksAroundAClass", L"log4j.appender.A= org.apache.log4j.FileAppender\n", {}},
+        FindingCase{"BlanksAroundASize", L"log4j.appender.A.MaxFileSize= 10MB \n", {}},
+        FindingCase{"BlankOutsideLog4j", L"other= x\n", {Found(K::KeyOutsideLog4j, "other")}},
+        // A comment to log4cxx's own reader, and no log4j key here either.
+        FindingCase{"BangComment", L"! a note = with an equals sign\n", {}},
+        FindingCase{"BangKey", L"!log4j.rootLogger=INFO\n", {}}),
     [](const ::testing::TestParamInfo<FindingCase>& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace ReZididAzi::detail
+
+namespace ReZididAzi::detail {
+namespace {
+
+// A whole file as this library and log4cxx's own properties reader read
+// it: every finding, in line order, with log4cxx's reading where the two
+// differ.
+struct Expected {
+  LogFindingKind kind;
+  unsigned int line;
+  std::string log4cxxReading;
+};
+
+struct ReadingCase {
+  const char* name;
+  std::string bytes;
+  std::vector<Expected> findings;
+};
+
+void PrintTo(const ReadingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TwoReadings : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(TwoReadings, AreNamedWhereTheyDifferInEffect) {
+  const ReadingCase& c = GetParam();
+  rztest::TempDir dir;
+  const std::string path = (dir.Path() / "shape.logcfg").string();
+  std::ofstream(path, std::ios::binary) << c.bytes;
+  PropertySet properties;
+  std::vector<LogFinding> findings;
+  std::string error;
+  ASSERT_TRUE(ReadConfigurationFile(path, properties, findings, error)) << error;
+  std::string all;
+  for (const LogFinding& f : findings) {
+    all += std::to_string(f.line) + " " + std::to_string(static_cast<int>(f.kind)) + " " + f.key +
+           " | " + f.text + " | " + f.log4cxxReading + "\n";
+  }
+  ASSERT_EQ(findings.size(), c.findings.size()) << all;
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    EXPECT_EQ(findings[i].kind, c.findings[i].kind) << all;
+    EXPECT_EQ(findings[i].line, c.findings[i].line) << all;
+    EXPECT_EQ(findings[i].log4cxxReading, c.findings[i].log4cxxReading) << all;
+  }
+}
+
+constexpr char kManualExample[] =
+    "# Set root logger level to DEBUG and its only appender to A1.\n"
+    "log4j.rootLogger=DEBUG, A1\n"
+    "\n"
+    "# A1 is set to be a ConsoleAppender.\n"
+    "log4j.appender.A1=org.apache.log4j.ConsoleAppender\n"
+    "\n"
+    "# A1 uses PatternLayout.\n"
+    "log4j.appender.A1.layout=org.apache.log4j.PatternLayout\n"
+    "log4j.appender.A1.layout.ConversionPattern=%-4r [%t] %-5p %c %x - %m%n\n";
+
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+using K = LogFindingKind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TwoReadings,
+    ::testing::Values(
+        ReadingCase{"ManualExample", kManualExample, {}},
+        ReadingCase{"ManualExampleWithCrLf", WithCrLf(kManualExample), {}},
+        ReadingCase{"RollingExample",
+                    "log4j.rootLogger=debug, stdout, R\n"
+                    "log4j.logger.com.foo=WARN\n"
+                    "log4j.appender.stdout=org.apache.log4j.ConsoleAppender\n"
+                    "log4j.appender.stdout.layout=org.apache.log4j.PatternLayout\n"
+                    "# Pattern to output the caller's file name and line number.\n"
+                    "log4j.appender.stdout.layout.ConversionPattern=%5p [%t] (%F:%L) - %m%n\n"
+                    "log4j.appender.R=org.apache.log4j.RollingFileAppender\n"
+                    "log4j.appender.R.File=example.log\n"
+                    "log4j.appender.R.MaxFileSize=100KB\n"
+                    "! Keep one backup file\n"
+                    "log4j.appender.R.MaxBackupIndex=1\n"
+                    "log4j.appender.R.layout=org.apache.log4j.PatternLayout\n"
+                    "log4j.appender.R.layout.ConversionPattern=%d{yyyy-MM-dd HH:mm:ss} %c = %m%n\n",
+                    {}},
+        // A tab is a blank to both; escapes in a pattern are read by the layout.
+        ReadingCase{"Tabs",
+                    "log4j.rootLogger\t=\tINFO, A\n"
+                    "log4j.appender.A.layout.ConversionPattern=%d\t%m%n\n"
+                    "log4j.appender.B.layout.ConversionPattern=%d\\t%m\\n\n",
+                    {{K::BlankInKey, 1, ""}}},
+        ReadingCase{"ColonAndBlankSeparators",
+                    "log4j.rootLogger: INFO, A\n"
+                    "log4j.appender.A org.apache.log4j.ConsoleAppender\n",
+                    {{K::LineIgnored, 1, ""},
+                     {K::ReadDifferently, 1, "\"log4j.rootLogger\" = \"INFO, A\""},
+                     {K::LineIgnored, 2, ""},
+                     {K::ReadDifferently, 2,
+                      "\"log4j.appender.A\" = \"org.apache.log4j.ConsoleAppender\""}}},
+        ReadingCase{
+            "ColonInsideTheKey",
+            "log4j.appender.A.layout.ConversionPattern:%d=%m\n",
+            {{K::ReadDifferently, 1, "\"log4j.appender.A.layout.ConversionPattern\" = \"%d=%m\""}}},
+        ReadingCase{"ContinuationLine",
+                    "log4j.appender.A.layout.ConversionPattern=%d %p \\\n"
+                    "    %c - %m%n\n"
+                    "log4j.rootLogger=INFO, \\\n"
+                    "log4j.x=A\n",
+                    {{K::ReadDifferently, 1,
+                      "\"log4j.appender.A.layout.ConversionPattern\" = \"%d %p %c - %m%n\""},
+                     {K::LineIgnored, 2, ""},
+                     {K::ReadDifferently, 3, "\"log4j.rootLogger\" = \"INFO, log4j.x=A\""},
+                     {K::ReadDifferently, 4, "the rest of the value of line 3"}}},
+        ReadingCase{
+            "LeadingEquals",
+            "log4j.appender.A.layout.ConversionPattern==%m%n\n",
+            {{K::ReadDifferently, 1, "\"log4j.appender.A.layout.ConversionPattern\" = \"%m%n\""}}},
+        // Doubled backslashes reach a file appender as one either way; a
+        // single one is kept here, as a Windows path needs.
+        ReadingCase{"WindowsPaths",
+                    "log4j.appender.A.File=C:\\\\logs\\\\app.log\n"
+                    "log4j.appender.B.File=C:\\logs\\app.log\n",
+                    {}},
+        ReadingCase{"EscapedCharacterElsewhere",
+                    "log4j.appender.A.Encoding=UTF\\-8\n",
+                    {{K::ReadDifferently, 1, "\"log4j.appender.A.Encoding\" = \"UTF-8\""}}},
+        ReadingCase{"ReferenceToAProperty",
+                    "log.dir=/var/log/app\n"
+                    "log4j.appender.F.File=${log.dir}/app.log\n",
+                    {{K::KeyOutsideLog4j, 1, ""},
+                     {K::EmptyReference, 2, "the value of property log.dir (line 1)"}}},
+        ReadingCase{
+            "ByteOrderMark", "\xEF\xBB\xBFlog4j.rootLogger=INFO, A\n", {{K::ByteOrderMark, 1, ""}}},
+        ReadingCase{"CommentInsideAValue",
+                    "log4j.appender.A.layout.ConversionPattern=%d #%m%n\n",
+                    {{K::CutByComment, 1, ""}, {K::BlankInValue, 1, ""}}},
+        // As in log4cxx's own test files: its reader drops the blank that
+        // makes the switch unreadable here.
+        ReadingCase{"BlankBeforeASwitch",
+                    "log4j.appender.A.Append= false \n",
+                    {{K::ReadDifferently, 1, "\"log4j.appender.A.Append\" = \"false \""}}},
+        ReadingCase{"LevelWithItsClass",
+                    "log4j.threshold=TRACE#org.apache.log4j.xml.XLevel\n",
+                    {{K::CutByComment, 1, ""}}},
+        // Read here in pieces of 2047 characters, whole by log4cxx's reader.
+        ReadingCase{"LongLine",
+                    "log4j.appender.A.layout.ConversionPattern=" + std::string(2100, 'x') + "\n",
+                    {{K::LineIgnored, 1, ""},
+                     {K::ReadDifferently, 1,
+                      "\"log4j.appender.A.layout.ConversionPattern\" = \"" +
+                          std::string(2100, 'x') + "\""}}},
+        ReadingCase{"KeyGivenTwice",
+                    "log4j.rootLogger=INFO, A\n"
+                    "log4j.rootLogger=WARN, A\n",
+                    {}},
+        ReadingCase{"EmptyValues",
+                    "log4j.appender.A.File=\n"
+                    "log4j.appender.A.Append\n",
+                    {{K::LineIgnored, 1, ""}, {K::LineIgnored, 2, ""}}}),
+    [](const ::testing::TestParamInfo<ReadingCase>& c) { return std::string(c.param.name); });
+
+TEST(TwoReadings, AByteOrderMarkDoesNotReachTheFirstKey) {
+  rztest::TempDir dir;
+  const std::string path = (dir.Path() / "bom.logcfg").string();
+  std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBFlog4j.rootLogger=INFO, A\n";
+  PropertySet properties;
+  std::vector<LogFinding> findings;
+  std::string error;
+  ASSERT_TRUE(ReadConfigurationFile(path, properties, findings, error));
+  ASSERT_NE(properties.Find(L"log4j.rootLogger"), nullptr);
+  EXPECT_EQ(properties.Line(L"log4j.rootLogger"), 1u);
+}
 
 }  // namespace
 }  // namespace ReZididAzi::detail

@@ -48,3 +48,12 @@ add_test(NAME rztool.Windows.HelpOfACommand COMMAND rztool help lfsr)
 add_test(NAME rztool.Windows.OptionHelp COMMAND rztool lfsr --help)
 set_tests_properties(rztool.Windows.HelpOfACommand rztool.Windows.OptionHelp PROPERTIES
   PASS_REGULAR_EXPRESSION "^usage: rztool lfsr generate SIZE START OUT\\|validate FILE\r?\n")
+
+# doctor's findings and rztool log in fresh processes, against the build's
+# own log4cxx.dll: the doubles that stand in for it otherwise have no
+# judgement of their own to ask.
+if(TARGET rz_log4cxx_binding)
+  rz_add_suite(doctor_tests ROLLING_LOG SOURCES ${CMAKE_CURRENT_LIST_DIR}/DoctorTest.cpp)
+  target_compile_definitions(doctor_tests PRIVATE RZ_TOOL="$<TARGET_FILE:rztool>")
+  add_dependencies(doctor_tests rztool)
+endif()

@@ -45,11 +45,10 @@ bool ParseLevel(const std::string& text, ReZididAzi::PriorityLevel& level) {
 }  // namespace
 
 // 0 only when logging is on, the root logger has an appender and nothing
-// was found; 1 otherwise.
+// was found; 1 otherwise. The diagnosis runs the start sequence as the
+// program would, without touching the files that the configuration names.
 int RunDoctor(const Args&) {
-  // The first logger of the process runs the start sequence.
-  const ReZididAzi::Logger probe("rztool", ReZididAzi::CONFIG_FROM_FILE);
-  const ReZididAzi::LogStatus status = ReZididAzi::GetLogStatus();
+  const ReZididAzi::LogStatus status = ReZididAzi::DiagnoseLogging();
   std::fputs(ReZididAzi::FormatLogStatus(status).c_str(), stdout);
   return ReZididAzi::IsLogHealthy(status) ? 0 : 1;
 }

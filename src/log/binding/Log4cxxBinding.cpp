@@ -6,20 +6,29 @@
 #include <log4cxx/fileappender.h>
 #include <log4cxx/helpers/bytebuffer.h>
 #include <log4cxx/helpers/charsetencoder.h>
+#include <log4cxx/helpers/class.h>
 #include <log4cxx/helpers/exception.h>
+#include <log4cxx/helpers/loader.h>
+#include <log4cxx/helpers/optionconverter.h>
 #include <log4cxx/helpers/outputstream.h>
 #include <log4cxx/helpers/outputstreamwriter.h>
 #include <log4cxx/helpers/properties.h>
+#include <log4cxx/helpers/stringhelper.h>
 #include <log4cxx/helpers/transcoder.h>
+#include <log4cxx/layout.h>
 #include <log4cxx/level.h>
 #include <log4cxx/logger.h>
 #include <log4cxx/logmanager.h>
 #include <log4cxx/propertyconfigurator.h>
+#include <log4cxx/rolling/rollingpolicy.h>
+#include <log4cxx/rolling/triggeringpolicy.h>
 #include <log4cxx/spi/loggerrepository.h>
+#include <log4cxx/writerappender.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -74,14 +83,6 @@ std::string ToUtf8(const wchar_t* text) {
     AppendUtf8(out, c);
   }
   return out;
-}
-
-log4cxx::Logger* GetLogger(const char* name) {
-  try {
-    return log4cxx::Logger::getLogger(name != nullptr ? name : "").get();
-  } catch (const log4cxx::helpers::Exception&) {
-    return nullptr;
-  }
 }
 
 // The level objects of the library's levels, looked up once when the
@@ -148,6 +149,16 @@ std::string ToUtf8(const log4cxx::LogString& text) {
   std::string out;
   log4cxx::helpers::Transcoder::encodeUTF8(text, out);
   return out;
+}
+
+// A logger's name is decoded as its messages are: a narrow name would pass
+// through the C locale too.
+log4cxx::Logger* GetLogger(const char* name) {
+  try {
+    return log4cxx::Logger::getLoggerLS(FromUtf8(name)).get();
+  } catch (const log4cxx::helpers::Exception&) {
+    return nullptr;
+  }
 }
 
 void CopyText(const std::string& text, char* out, std::size_t outSize) {
@@ -269,6 +280,153 @@ bool EffectiveLevel(const log4cxx::Logger* logger, char* out, std::size_t outSiz
   return true;
 }
 
+void DescribeLogger(const log4cxx::LoggerPtr& logger, bool root, void* context,
+                    void (*onAppender)(void*, const ReZididAzi::detail::Log4cxxAppenderFacts&)) {
+  const std::string loggerName = root ? std::string() : ToUtf8(logger->getName());
+  for (const log4cxx::AppenderPtr& appender : logger->getAllAppenders()) {
+    const auto fileAppender = log4cxx::cast<log4cxx::FileAppender>(appender);
+    const auto writerAppender = log4cxx::cast<log4cxx::WriterAppender>(appender);
+    const std::string name = ToUtf8(appender->getName());
+    const std::string className = ToUtf8(appender->getClass().getName());
+    const std::string file = fileAppender ? ToUtf8(fileAppender->getFile()) : std::string();
+    const ReZididAzi::detail::Log4cxxAppenderFacts facts = {
+        root ? nullptr : loggerName.c_str(),
+        name.c_str(),
+        className.c_str(),
+        fileAppender ? file.c_str() : nullptr,
+        fileAppender ? fileAppender->getAppend() : true,
+        appender->requiresLayout() && !appender->getLayout(),
+        writerAppender && !writerAppender->getWriter(),
+    };
+    onAppender(context, facts);
+  }
+}
+
+bool DescribeAppenders(void* context,
+                       void (*onAppender)(void*, const ReZididAzi::detail::Log4cxxAppenderFacts&),
+                       char* error, std::size_t errorSize) {
+  try {
+    DescribeLogger(log4cxx::Logger::getRootLogger(), true, context, onAppender);
+    for (const log4cxx::LoggerPtr& logger :
+         log4cxx::LogManager::getLoggerRepository()->getCurrentLoggers()) {
+      DescribeLogger(logger, false, context, onAppender);
+    }
+    return true;
+  } catch (const log4cxx::helpers::Exception& exception) {
+    CopyError(exception, error, errorSize);
+    return false;
+  }
+}
+
+using ReZididAzi::detail::Log4cxxReading;
+
+const log4cxx::helpers::Class& WantedClass(Log4cxxReading reading) {
+  switch (reading) {
+    case Log4cxxReading::LayoutClass:
+      return log4cxx::Layout::getStaticClass();
+    case Log4cxxReading::RollingPolicyClass:
+      return log4cxx::rolling::RollingPolicy::getStaticClass();
+    case Log4cxxReading::TriggeringPolicyClass:
+      return log4cxx::rolling::TriggeringPolicy::getStaticClass();
+    default:
+      return log4cxx::Appender::getStaticClass();
+  }
+}
+
+// As PropertyConfigurator makes an object of a class named in a value: the
+// name trimmed, loaded, made, and of the kind asked for.
+bool ReadClass(Log4cxxReading reading, const log4cxx::LogString& value, std::string& said) {
+  const log4cxx::LogString name = log4cxx::helpers::StringHelper::trim(value);
+  try {
+    const log4cxx::helpers::Class& type = log4cxx::helpers::Loader::loadClass(name);
+    const log4cxx::helpers::ObjectPtr made(type.newInstance());
+    if (!made->instanceof (WantedClass(reading))) {
+      said = ToUtf8(type.getName()) + " is not a " + ToUtf8(WantedClass(reading).getName());
+      return false;
+    }
+    said = ToUtf8(type.getName());
+    return true;
+  } catch (const log4cxx::helpers::Exception& exception) {
+    // log4cxx's configurator makes a RollingFileAppender for this old name.
+    if (reading == Log4cxxReading::AppenderClass &&
+        log4cxx::helpers::StringHelper::endsWith(name, LOG4CXX_STR("DailyRollingFileAppender"))) {
+      said = "RollingFileAppender";
+      return true;
+    }
+    said = exception.what() != nullptr ? exception.what() : "";
+    return false;
+  }
+}
+
+bool ReadLevel(Log4cxxReading reading, const log4cxx::LogString& value, std::string& said) {
+  using log4cxx::helpers::OptionConverter;
+  const bool known = OptionConverter::toLevel(value, log4cxx::LevelPtr()) != nullptr;
+  log4cxx::LevelPtr level;
+  if (reading == Log4cxxReading::Threshold) {
+    const auto probe = std::make_shared<log4cxx::ConsoleAppender>();
+    probe->setOption(LOG4CXX_STR("Threshold"), value);
+    level = probe->getThreshold();
+  } else if (reading == Log4cxxReading::RepositoryThreshold) {
+    level = OptionConverter::toLevel(value, log4cxx::Level::getAll());
+  } else {
+    level = OptionConverter::toLevel(value, log4cxx::Level::getDebug());
+  }
+  said = level ? ToUtf8(level->toString()) : std::string();
+  return known;
+}
+
+bool ReadValue(Log4cxxReading reading, const log4cxx::LogString& value, std::string& said) {
+  using log4cxx::helpers::OptionConverter;
+  switch (reading) {
+    case Log4cxxReading::Size:
+      said = std::to_string(OptionConverter::toFileSize(value, 1));
+      return true;
+    case Log4cxxReading::Integer:
+      said = std::to_string(OptionConverter::toInt(value, 0));
+      return true;
+    case Log4cxxReading::Boolean: {
+      // Unknown text gives each caller's default.
+      const bool read = OptionConverter::toBoolean(value, true);
+      said = read ? "true" : "false";
+      return read == OptionConverter::toBoolean(value, false);
+    }
+    case Log4cxxReading::Encoding:
+      return static_cast<bool>(log4cxx::helpers::CharsetEncoder::getEncoder(value));
+    case Log4cxxReading::FilePath: {
+      const auto probe = std::make_shared<log4cxx::FileAppender>();
+      probe->setOption(LOG4CXX_STR("File"), value);
+      said = ToUtf8(probe->getFile());
+      return true;
+    }
+    case Log4cxxReading::LoggerLevel:
+    case Log4cxxReading::Threshold:
+    case Log4cxxReading::RepositoryThreshold:
+      return ReadLevel(reading, value, said);
+    default:
+      return ReadClass(reading, value, said);
+  }
+}
+
+// Nothing here opens a file or an output: the probes are never activated.
+bool ReadOption(Log4cxxReading reading, const wchar_t* value, char* out, std::size_t outSize) {
+  std::string said;
+  bool read = false;
+  try {
+    read = ReadValue(reading, FromUtf8(ToUtf8(value).c_str()), said);
+  } catch (const log4cxx::helpers::Exception& exception) {
+    said = exception.what() != nullptr ? exception.what() : "";
+  }
+  CopyText(said, out, outSize);
+  return read;
+}
+
+void DropAppenders() {
+  try {
+    log4cxx::LogManager::resetConfiguration();
+  } catch (const log4cxx::helpers::Exception&) {
+  }
+}
+
 // Taking the address of a log4cxx function yields the copy that the loader
 // bound this module to.
 const void* Log4cxxAnchor() {
@@ -287,6 +445,9 @@ const Log4cxxApi kApi = {
     Log4cxxAnchor(),
     &DescribeRoot,
     &EffectiveLevel,
+    &DescribeAppenders,
+    &ReadOption,
+    &DropAppenders,
 };
 
 // log4cxx makes its level objects on first use. Making them here, while the

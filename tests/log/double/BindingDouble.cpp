@@ -132,13 +132,10 @@ bool Configure(const wchar_t* const* keys, const wchar_t* const* values, std::si
   return true;
 }
 
-// The root's level, then each appender that "log4j.rootLogger" names.
-bool DescribeRoot(void* context, void (*onLevel)(void* context, const char* level),
-                  void (*onAppender)(void* context, const char* name, const char* className,
-                                     const char* file),
-                  char* /*error*/, std::size_t /*errorSize*/) {
-  const std::lock_guard<std::mutex> hold(gMutex);
-  onLevel(context, LevelName(gThreshold));
+// Under gMutex: each appender that "log4j.rootLogger" names, with its
+// class and file (null when it has none).
+template <class OnAppender>
+void ForEachRootAppender(OnAppender onAppender) {
   const std::string root = gProperties["log4j.rootLogger"];
   for (std::size_t at = root.find(','); at != std::string::npos;) {
     const std::size_t next = root.find(',', at + 1);
@@ -148,10 +145,43 @@ bool DescribeRoot(void* context, void (*onLevel)(void* context, const char* leve
     const std::string prefix = "log4j.appender." + name;
     const std::string className = gProperties[prefix];
     const auto file = gProperties.find(prefix + ".File");
-    onAppender(context, name.c_str(), className.c_str(),
-               file == gProperties.end() ? nullptr : file->second.c_str());
+    onAppender(name, className, file == gProperties.end() ? nullptr : file->second.c_str());
   }
+}
+
+// The root's level, then each appender that "log4j.rootLogger" names.
+bool DescribeRoot(void* context, void (*onLevel)(void* context, const char* level),
+                  void (*onAppender)(void* context, const char* name, const char* className,
+                                     const char* file),
+                  char* /*error*/, std::size_t /*errorSize*/) {
+  const std::lock_guard<std::mutex> hold(gMutex);
+  onLevel(context, LevelName(gThreshold));
+  ForEachRootAppender([&](const std::string& name, const std::string& className, const char* file) {
+    onAppender(context, name.c_str(), className.c_str(), file);
+  });
   return true;
+}
+
+bool DescribeAppenders(void* context,
+                       void (*onAppender)(void*, const ReZididAzi::detail::Log4cxxAppenderFacts&),
+                       char* /*error*/, std::size_t /*errorSize*/) {
+  const std::lock_guard<std::mutex> hold(gMutex);
+  ForEachRootAppender([&](const std::string& name, const std::string& className, const char* file) {
+    onAppender(context, {nullptr, name.c_str(), className.c_str(), file, true, false, false});
+  });
+  return true;
+}
+
+// Reads every value as log4cxx would mean it.
+bool ReadOption(ReZididAzi::detail::Log4cxxReading, const wchar_t*, char* out,
+                std::size_t outSize) {
+  CopyText("", out, outSize);
+  return true;
+}
+
+void DropAppenders() {
+  const std::lock_guard<std::mutex> hold(gMutex);
+  gFile.clear();
 }
 
 bool EffectiveLevelName(const log4cxx::Logger* logger, char* out, std::size_t outSize) {
@@ -178,6 +208,9 @@ const Log4cxxApi kApi = {
     Anchor(),
     &DescribeRoot,
     &EffectiveLevelName,
+    &DescribeAppenders,
+    &ReadOption,
+    &DropAppenders,
 };
 
 }  // namespace
