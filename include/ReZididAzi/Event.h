@@ -12,7 +12,11 @@ struct SemaphoreData;
 
 // A signal, unnamed and private to the process, created not signalled. A
 // manual-reset event stays signalled, releasing every waiter, until Reset;
-// an automatic-reset one lets exactly one wait succeed per Set.
+// an automatic-reset one lets exactly one wait succeed per Set. A Set that
+// finds threads blocked in a wait releases them at that moment: an
+// automatic-reset event goes to one of them (on Linux the one that has
+// waited longest), and a caller that comes after the Set finds it not
+// signalled.
 //
 // One Event may be used from any number of threads; construction and
 // destruction must not overlap other use. A successful or timed-out wait
@@ -45,6 +49,10 @@ class REZIDIDAZI_API Event {
 //
 // A unit is not owned: a process that ends after taking one does not give it
 // back, and the others see the count one lower for as long as they share it.
+//
+// A Release that finds threads blocked in a wait, in this process or
+// another, hands its unit to one of them (on Linux the one that has waited
+// longest); a caller that comes after the Release does not take it first.
 class REZIDIDAZI_API Semaphore {
  public:
   // Never logs, never throws; does not tell whether the name existed.

@@ -43,9 +43,10 @@ class REZIDIDAZI_API Thread {
   // The body, run on the worker.
   virtual Result Function() = 0;
 
-  // Starts a worker and returns once it runs. A previous worker whose body
-  // still runs is waited for first (not asked to stop). THREAD_ERROR when
-  // the platform cannot start one.
+  // Starts a worker and returns once it runs (also when the event it waits
+  // on for that cannot be made). A previous worker whose body still runs is
+  // waited for first (not asked to stop). THREAD_ERROR when the platform
+  // cannot start one.
   Result StartThread();
   // Asks a live worker to stop and returns at once: OK, or THREAD_ERROR when
   // no worker is alive.
@@ -70,8 +71,17 @@ class REZIDIDAZI_API Thread {
   // The stored priority.
   unsigned int GetPriority();
   // INVALID_ARGUMENT above InternalPriorityMaximum; otherwise stores the
-  // priority and applies it to a worker that exists. THREAD_ERROR when the
-  // platform refuses it (the value stays stored).
+  // priority and applies it to a worker that exists, also when the body
+  // calls it. THREAD_ERROR when the platform refuses it (the value stays
+  // stored).
+  //
+  // On Linux the steps are nice values from the process's own (its main
+  // thread's): Lowest +19, BelowNormal +10, Normal +0, AboveNormal -5,
+  // Highest -10, TimeCritical -20, within -20 to 19; Idle is SCHED_IDLE. A
+  // thread may always go lower; going higher than it is needs the privilege
+  // to raise priorities (CAP_SYS_NICE, or an RLIMIT_NICE that allows it):
+  // without it a step above Normal, or back up from a lower step, is refused
+  // with error 13 (EACCES), and leaving Idle with error 1 (EPERM).
   Result SetPriority(unsigned int priority);
   static bool IsPriorityValid(unsigned int priority);
 

@@ -16,6 +16,15 @@ struct TimerData;
 // thread that called Start; a periodic call that lasts longer than the period
 // overlaps the next one, so the callback must tolerate running on two
 // threads at once. One thread at a time drives a Timer; it never logs.
+//
+// The pool runs up to 512 calls at once, so calls that wait for each other
+// do not stall; more wait in line. Its threads run with the process's
+// scheduling, whatever thread started the pool (on Linux a pool first
+// started from a thread at a lower priority, Idle included, can be taken
+// back up only with the privilege to raise priorities: CAP_SYS_NICE or an
+// RLIMIT_NICE that allows it; without it its threads keep that priority).
+// The end of the process does not wait for a call that runs: cancel a timer
+// before the process ends if its call must finish.
 class REZIDIDAZI_API Timer {
  public:
   // What a call runs, with the context given to the constructor.

@@ -31,6 +31,35 @@ unsigned int WorkerEntry(void* thread) {
   return static_cast<Thread*>(thread)->ThreadFunction().GetCode();
 }
 
+// Returns once the worker of `run` has started (or ended). A worker that
+// takes longer is awaited on the event, or, without one (it could not be
+// made, or its wait failed), by looking every millisecond: the body must not meet an object that
+// its owner, told that the worker runs, has begun to destroy. A new worker runs within some tens of
+// microseconds: a start looks for it that long before it sleeps on the event, as a caller of a
+// plain thread would. Sleeping costs more than the start itself on a loaded machine: the wake-up of
+// the sleeping caller comes late.
+constexpr long long kStartSpinMicroseconds = 200;
+
+bool SpinUntilStarted(const ThreadData& data, unsigned long run) {
+  const long long until = Thread::GetTickCountMicro() + kStartSpinMicroseconds;
+  while (data.startedRuns != run) {
+    if (Thread::GetTickCountMicro() > until) return false;
+    platform::YieldCallingThread();
+  }
+  return true;
+}
+
+void AwaitStart(ThreadData& data, unsigned long run) {
+  if (SpinUntilStarted(data, run)) return;
+  if (data.startedEvent != nullptr) data.startedEvent->Wait();
+  while (data.startedRuns != run) {
+    if (platform::WaitWorker(data.threadHandle.get(), 1).outcome !=
+        platform::WaitOutcome::kTimedOut) {
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 Thread::Thread(const char* name, unsigned int priority, bool enableLogging)
@@ -58,18 +87,26 @@ Result Thread::StartThread() {
     // for before this start still reaches it, since the flag is cleared
     // only once it has ended.
     platform::WaitWorker(mData->threadHandle.get(), platform::kWaitWithoutLimit);
+    const GateHold hold(mData->priorityLock);
     mData->threadHandle.reset();
   }
   mData->stopping = false;
   if (mData->startedEvent == nullptr) mData->startedEvent.reset(new (std::nothrow) Event(false));
+  // A start whose wait failed may have left its worker's Set behind.
+  if (mData->startedEvent != nullptr) mData->startedEvent->Reset();
+  const unsigned long run = mData->startedRuns + 1;
   unsigned int error = 0;
-  platform::WorkerPtr worker = platform::StartWorker(WorkerEntry, this, error);
-  if (worker == nullptr) {
+  {
+    // The worker applies its priority under this lock, before its body:
+    // a SetPriority from the body, or from anywhere, finds the handle.
+    const GateHold hold(mData->priorityLock);
+    mData->threadHandle = platform::StartWorker(WorkerEntry, this, error);
+  }
+  if (mData->threadHandle == nullptr) {
     return detail::ThreadFail(logger, THREAD_ERROR, RZ_HERE(kFunction),
                               "Cannot start the thread. Error = %u", error);
   }
-  mData->threadHandle = std::move(worker);
-  if (mData->startedEvent != nullptr) mData->startedEvent->Wait();
+  AwaitStart(*mData, run);
   return Result(OK);
 }
 
@@ -86,6 +123,7 @@ Result Thread::ThreadFunction() {
   Result held;
   mData->threadId = platform::CallingThreadId();
   mData->running = true;
+  ++mData->startedRuns;
   if (mData->startedEvent != nullptr) mData->startedEvent->Set();
   platform::AnnounceThreadName(mData->name.c_str(), mData->threadId);
   try {

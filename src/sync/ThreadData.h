@@ -35,6 +35,9 @@ struct ThreadData {
   Gate priorityLock;
   // Made by the first start; the worker sets it once it runs.
   std::unique_ptr<Event> startedEvent;
+  // Runs whose worker has started: what a start waits for when the event
+  // cannot tell it.
+  std::atomic<unsigned long> startedRuns{0};
   Logger* const logger;  // not owned here
 };
 

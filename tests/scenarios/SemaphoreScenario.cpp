@@ -6,6 +6,7 @@
 //   wait NAME       announce "waiting", take one unit waiting without limit
 //   try NAME        test for a unit once, and give it back
 //   release NAME    give one unit
+//   handover NAME   give one unit and at once test for one ("late=CODE")
 #include <ReZididAzi/Event.h>
 #include <ReZididAzi/Thread.h>
 
@@ -49,11 +50,20 @@ int GiveOne(Semaphore& semaphore) {
   return 0;
 }
 
+// A caller that comes right after its own release.
+int GiveAndTest(Semaphore& semaphore) {
+  const bool refused = semaphore.Release();
+  const Result late = semaphore.Wait_ms(0);
+  Say("release=" + std::to_string(refused ? 1 : 0));
+  Say(std::string("late=") + late.GetCodeString());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s take|wait|try|release NAME\n", argv[0]);
+    std::fprintf(stderr, "usage: %s take|wait|try|release|handover NAME\n", argv[0]);
     return 64;
   }
   const std::string command = argv[1];
@@ -63,5 +73,6 @@ int main(int argc, char** argv) {
   if (command == "wait") return WaitForIt(semaphore);
   if (command == "try") return TryOnce(semaphore);
   if (command == "release") return GiveOne(semaphore);
+  if (command == "handover") return GiveAndTest(semaphore);
   return 64;
 }

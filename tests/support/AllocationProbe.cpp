@@ -9,6 +9,7 @@ namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 thread_local long tAllocationsBeforeFailure = -1;  // -1: never fail
+thread_local long tNoThrowAllocationsBeforeFailure = -1;
 
 void* Allocate(std::size_t size) {
   if (tAllocationsBeforeFailure == 0) {
@@ -22,6 +23,11 @@ void* Allocate(std::size_t size) {
 }
 
 void* AllocateNoThrow(std::size_t size) noexcept {
+  if (tNoThrowAllocationsBeforeFailure == 0) {
+    tNoThrowAllocationsBeforeFailure = -1;
+    return nullptr;
+  }
+  if (tNoThrowAllocationsBeforeFailure > 0) --tNoThrowAllocationsBeforeFailure;
   if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
   return std::malloc(size == 0 ? 1 : size);
 }
@@ -87,6 +93,14 @@ FailingAllocation::FailingAllocation(long n) {
 
 FailingAllocation::~FailingAllocation() {
   tAllocationsBeforeFailure = -1;
+}
+
+FailingNoThrowAllocation::FailingNoThrowAllocation(long n) {
+  tNoThrowAllocationsBeforeFailure = n;
+}
+
+FailingNoThrowAllocation::~FailingNoThrowAllocation() {
+  tNoThrowAllocationsBeforeFailure = -1;
 }
 
 }  // namespace rztest

@@ -1,8 +1,8 @@
 // Watches heap allocations through a replaced global operator new: counts
 // them, or makes one fail. A suite that uses it adds AllocationProbe.cpp to
 // its sources and is a program of its own, since the replacement affects the
-// whole program. The nothrow forms are replaced too but never fail: the
-// library's own process-wide objects use them while it loads.
+// whole program. The nothrow forms are replaced too and fail only when a
+// test asks: the library's own process-wide objects use them while it loads.
 #ifndef REZIDIDAZI_TESTS_ALLOCATIONPROBE_H
 #define REZIDIDAZI_TESTS_ALLOCATIONPROBE_H
 
@@ -39,6 +39,16 @@ class FailingAllocation {
   ~FailingAllocation();
   FailingAllocation(const FailingAllocation&) = delete;
   FailingAllocation& operator=(const FailingAllocation&) = delete;
+};
+
+// The same for the nothrow forms: the one after the first `n` on this
+// thread answers null.
+class FailingNoThrowAllocation {
+ public:
+  explicit FailingNoThrowAllocation(long n);
+  ~FailingNoThrowAllocation();
+  FailingNoThrowAllocation(const FailingNoThrowAllocation&) = delete;
+  FailingNoThrowAllocation& operator=(const FailingNoThrowAllocation&) = delete;
 };
 
 }  // namespace rztest

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,19 @@ class ChildProcess : public ChildCommand<ChildProcess> {
   bool WaitForOutput(const std::string& text, int timeoutMs = 30000) {
     while (mResult.out.find(text) == std::string::npos) {
       if (!ReadSome(timeoutMs)) return false;
+    }
+    return true;
+  }
+
+  // Reads until the child has closed its output, as it does when it ends;
+  // false when that took longer than `bound`.
+  bool AwaitEnd(std::chrono::milliseconds bound) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (mOut >= 0 || mErr >= 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      ReadSome(static_cast<int>(left.count()));
     }
     return true;
   }

@@ -1,17 +1,20 @@
 // Event and Semaphore within one process.
 #include <ReZididAzi/Event.h>
 #include <ReZididAzi/Mutex.h>
+#include <ReZididAzi/Thread.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BlockedWait.h"
 #include "RecordingSink.h"
 #include "Signal.h"
 
@@ -160,6 +163,89 @@ TEST(Event, TimedWaitEndsWhenSetFromAnotherThread) {
   EXPECT_TRUE(waiter.Done());
   EXPECT_TRUE(waiter.Returned().IsOK());
   EXPECT_EQ(event.Wait_ms(0).GetCode(), ReZididAzi::TIMEOUT);
+}
+
+// What hands one release to one waiter: an automatic-reset event, or a
+// semaphore, unnamed or named.
+struct OneRelease {
+  const char* what;
+  std::function<bool()> give;
+  std::function<Result(unsigned int)> wait;
+};
+
+std::vector<OneRelease> OneReleaseKinds(Event& event, Semaphore& unnamed, Semaphore& named) {
+  return {
+      {"automatic event", [&] { return event.Set().IsOK(); },
+       [&](unsigned int ms) { return event.Wait_ms(ms); }},
+      {"semaphore", [&] { return !unnamed.Release(); },
+       [&](unsigned int ms) { return unnamed.Wait_ms(ms); }},
+      {"named semaphore", [&] { return !named.Release(); },
+       [&](unsigned int ms) { return named.Wait_ms(ms); }},
+  };
+}
+
+// A release given while a thread is blocked in a wait is that thread's: a
+// caller that comes after the release, even one that only tests, does not
+// take it first.
+TEST(OneRelease, GoesToTheWaiterAlreadyBlocked) {
+  Event event(false);
+  Semaphore unnamed(0, 1, nullptr);
+  std::string name = UniqueName("handover");
+  Semaphore named(0, 1, name.data());
+  ASSERT_TRUE(unnamed.IsValid());
+  ASSERT_TRUE(named.IsValid());
+  for (const OneRelease& kind : OneReleaseKinds(event, unnamed, named)) {
+    for (const unsigned int lateTimeout : {0u, 50u}) {
+      std::atomic<unsigned long> waiterId{0};
+      Waiter blocked([&] {
+        waiterId = ReZididAzi::Thread::GetCurrentThreadID();
+        return kind.wait(60000);
+      });
+      while (waiterId == 0) std::this_thread::yield();
+      ASSERT_TRUE(rztest::AwaitBlocked(waiterId)) << kind.what;
+      ASSERT_TRUE(kind.give()) << kind.what;
+      EXPECT_EQ(kind.wait(lateTimeout).GetCode(), ReZididAzi::TIMEOUT)
+          << kind.what << ": a later caller (timeout " << lateTimeout << ") took the release";
+      const bool handed = blocked.Done(std::chrono::milliseconds(5000));
+      EXPECT_TRUE(handed) << kind.what << ": the blocked waiter was left waiting";
+      if (!handed) kind.give();  // lets the waiter end
+      EXPECT_TRUE(blocked.Done());
+      EXPECT_TRUE(blocked.Returned().IsOK()) << kind.what;
+    }
+  }
+}
+
+// Releases given while several threads wait go to those threads, one each,
+// and none is left over for a later caller.
+TEST(OneRelease, EachOfSeveralBlockedWaitersGetsOne) {
+  constexpr int kWaiters = 3;
+  Event event(false);
+  Semaphore unnamed(0, kWaiters, nullptr);
+  std::string name = UniqueName("handovers");
+  Semaphore named(0, kWaiters, name.data());
+  for (const OneRelease& kind : OneReleaseKinds(event, unnamed, named)) {
+    std::vector<std::unique_ptr<Waiter>> waiters;
+    for (int i = 0; i < kWaiters; ++i) {
+      std::atomic<unsigned long> id{0};
+      waiters.push_back(std::make_unique<Waiter>([&] {
+        id = ReZididAzi::Thread::GetCurrentThreadID();
+        return kind.wait(60000);
+      }));
+      while (id == 0) std::this_thread::yield();
+      ASSERT_TRUE(rztest::AwaitBlocked(id)) << kind.what;
+    }
+    for (int i = 0; i < kWaiters; ++i) {
+      ASSERT_TRUE(kind.give()) << kind.what;
+      EXPECT_EQ(kind.wait(0).GetCode(), ReZididAzi::TIMEOUT) << kind.what << " after release " << i;
+    }
+    for (const auto& waiter : waiters) {
+      const bool handed = waiter->Done(std::chrono::milliseconds(5000));
+      EXPECT_TRUE(handed) << kind.what << ": a blocked waiter was left waiting";
+      if (!handed) kind.give();  // lets the waiter end
+      EXPECT_TRUE(waiter->Done());
+      EXPECT_TRUE(waiter->Returned().IsOK()) << kind.what;
+    }
+  }
 }
 
 TEST(Semaphore, CountsUpToItsMaximum) {

@@ -1,13 +1,17 @@
 // Named semaphores shared between processes, a holder killed with a unit, a
 // waiter killed in its wait: each case in fresh processes.
 #include <ReZididAzi/Event.h>
+#include <ReZididAzi/Thread.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "BlockedWait.h"
 #include "ChildProcess.h"
 #ifndef _WIN32
 #include <unistd.h>
@@ -91,6 +95,41 @@ TEST(SemaphoreProcesses, ReleaseWakesAWaiterInAnotherProcess) {
   EXPECT_TRUE(waiter->WaitForOutput("result=OK"));
   EXPECT_EQ(waiter->Wait().exitCode, 0);
   EXPECT_EQ(semaphore.Wait_ms(0).GetCode(), ReZididAzi::TIMEOUT) << "the waiter took it";
+}
+
+// A release is handed to a waiter already blocked in another process: the
+// releaser's own test right after it finds nothing, in either direction.
+TEST(SemaphoreProcesses, ReleaseGoesToTheWaiterAlreadyBlockedInAnotherProcess) {
+  std::string name = UniqueName("handover");
+  Semaphore semaphore(0, 1, name.data());
+  ASSERT_TRUE(semaphore.IsValid());
+  {
+    auto waiter = StartScenario("wait", name);
+    ASSERT_TRUE(waiter->WaitForOutput("waiting"));
+    // The scenario waits on its main thread, whose id is the process's.
+    const auto pid = static_cast<long>(waiter->Pid());
+    ASSERT_TRUE(rztest::AwaitBlocked(pid, pid));
+    EXPECT_FALSE(semaphore.Release());
+    EXPECT_EQ(semaphore.Wait_ms(0).GetCode(), ReZididAzi::TIMEOUT) << "the releaser took it";
+    const bool handed = waiter->WaitForOutput("result=OK");
+    EXPECT_TRUE(handed) << "the blocked waiter was left waiting";
+    if (!handed) semaphore.Release();
+    waiter->Wait();
+  }
+  std::atomic<unsigned long> waiterId{0};
+  ReZididAzi::Result result;
+  std::thread blocked([&] {
+    waiterId = ReZididAzi::Thread::GetCurrentThreadID();
+    result = semaphore.Wait_ms(60000);
+  });
+  while (waiterId == 0) std::this_thread::yield();
+  ASSERT_TRUE(rztest::AwaitBlocked(waiterId));
+  const std::string out = RunScenario("handover", name);
+  EXPECT_TRUE(Has(out, "release=0")) << out;
+  EXPECT_TRUE(Has(out, "late=TIMEOUT")) << "the releaser took it: " << out;
+  if (!Has(out, "late=TIMEOUT")) semaphore.Release();
+  blocked.join();
+  EXPECT_TRUE(result.IsOK());
 }
 
 TEST(SemaphoreProcesses, MaximumHoldsForEveryProcess) {

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -85,8 +86,15 @@ Scheduling SchedulingOfCallingThread() {
 struct PriorityCase {
   unsigned int priority;
   int policy;
-  int nice;  // under SCHED_OTHER
+  int niceFromProcess;  // under SCHED_OTHER: the nice value, from the process's
 };
+
+// Where a priority puts a thread: its steps are relative to the process's
+// nice value (its main thread's), within the platform's range.
+int NiceOf(const PriorityCase& tested) {
+  return std::clamp(getpriority(PRIO_PROCESS, static_cast<id_t>(getpid())) + tested.niceFromProcess,
+                    -20, 19);
+}
 
 void PrintTo(const PriorityCase& c, std::ostream* out) {
   *out << "priority " << c.priority;
@@ -105,8 +113,8 @@ bool MayReach(int nice) {
 
 TEST_P(ThreadPriorities, WorkerAppliesTheStoredPriorityWhenItStarts) {
   const PriorityCase& tested = GetParam();
-  if (!MayReach(tested.nice))
-    GTEST_SKIP() << "this user may not raise a thread to nice " << tested.nice;
+  if (!MayReach(NiceOf(tested)))
+    GTEST_SKIP() << "this user may not raise a thread to nice " << NiceOf(tested);
   Scheduling seen;
   ThreadBody thread("priority", kNormal, false, [&](ThreadBody&) {
     seen = SchedulingOfCallingThread();
@@ -118,14 +126,14 @@ TEST_P(ThreadPriorities, WorkerAppliesTheStoredPriorityWhenItStarts) {
   ASSERT_TRUE(thread.WaitUntilSignaled().IsOK());
   EXPECT_EQ(seen.policy, tested.policy);
   if (tested.policy == SCHED_OTHER) {
-    EXPECT_EQ(seen.nice, tested.nice);
+    EXPECT_EQ(seen.nice, NiceOf(tested));
   }
 }
 
 TEST_P(ThreadPriorities, AppliesToALiveWorker) {
   const PriorityCase& tested = GetParam();
-  if (!MayReach(tested.nice))
-    GTEST_SKIP() << "this user may not raise a thread to nice " << tested.nice;
+  if (!MayReach(NiceOf(tested)))
+    GTEST_SKIP() << "this user may not raise a thread to nice " << NiceOf(tested);
   Signal changed;
   Scheduling seen;
   ThreadBody thread("live", Thread::InternalPriorityIdle, false, [&](ThreadBody&) {
@@ -139,7 +147,7 @@ TEST_P(ThreadPriorities, AppliesToALiveWorker) {
   ASSERT_TRUE(thread.WaitUntilSignaled().IsOK());
   EXPECT_EQ(seen.policy, tested.policy);
   if (tested.policy == SCHED_OTHER) {
-    EXPECT_EQ(seen.nice, tested.nice);
+    EXPECT_EQ(seen.nice, NiceOf(tested));
   }
 }
 

@@ -1,6 +1,7 @@
 // A Thread in a process without the privilege to raise priorities, in a
 // fresh process.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cerrno>
 #include <string>
@@ -34,6 +35,33 @@ TEST(ThreadProcesses, PriorityThatThePlatformRefuses) {
     ++records;
   }
   EXPECT_EQ(records, 2u) << "one at the worker's start, one from SetPriority\n" << result.out;
+}
+
+// In a process at nice 5, the priorities are steps from that nice value:
+// Normal is the process's own and needs no privilege, and only a step above
+// it is refused. A thread at Idle cannot leave it without the privilege.
+TEST(ThreadProcesses, PrioritiesAreStepsFromTheProcesssNice) {
+  ChildProcess child(RZ_SCENARIO_THREAD);
+  child.Arg("niced");
+  const ChildResult result = child.Run();
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::string expected[] = {
+      "priority=0 policy=" + std::to_string(SCHED_IDLE) + " nice=5 errors=0",
+      "priority=1 policy=0 nice=19 errors=0",
+      "priority=2 policy=0 nice=15 errors=0",
+      "priority=3 policy=0 nice=5 errors=0",
+      "priority=4 policy=0 nice=5 errors=1",
+      "priority=5 policy=0 nice=5 errors=1",
+      "priority=6 policy=0 nice=5 errors=1",
+  };
+  for (const std::string& line : expected) {
+    EXPECT_TRUE(Has(result.out, line + "\n")) << line << "\n" << result.out;
+  }
+  EXPECT_TRUE(Has(result.out,
+                  "leave-idle=THREAD_ERROR|Fail to set the thread priority. Probably require more "
+                  "privileges. Error = " +
+                      std::to_string(EPERM) + "\n"))
+      << result.out;
 }
 
 }  // namespace

@@ -13,6 +13,14 @@
 #include "ThreadBody.h"
 #include "sync/Ticks.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 using ReZididAzi::Result;
@@ -195,6 +203,53 @@ TEST(Thread, BodysThreadIdIsTheThreadsId) {
   EXPECT_EQ(seen, thread.GetThreadID());
   EXPECT_NE(seen, 0u);
   EXPECT_NE(seen, Thread::GetCurrentThreadID());
+}
+
+// What the platform shows of the calling thread's priority.
+struct PlatformPriority {
+  int policy = 0;
+  int value = 0;
+  bool operator==(const PlatformPriority& other) const {
+    return policy == other.policy && value == other.value;
+  }
+};
+
+PlatformPriority PriorityOfCallingThread() {
+#ifdef _WIN32
+  return {0, GetThreadPriority(GetCurrentThread())};
+#else
+  return {sched_getscheduler(0), getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()))};
+#endif
+}
+
+// A body that changes its own priority at once meets the start that is
+// still storing the worker's handle: the change must reach the platform
+// all the same (and, under ThreadSanitizer, without a race).
+TEST(Thread, BodyThatSetsItsOwnPriorityAtOnceGetsIt) {
+  constexpr unsigned int kChanged = Thread::InternalPriorityBelowNormal;
+  PlatformPriority expected;
+  ThreadBody reference("reference", kChanged, false, [&](ThreadBody&) {
+    expected = PriorityOfCallingThread();
+    return Result(ReZididAzi::OK);
+  });
+  ASSERT_TRUE(reference.StartThread().IsOK());
+  ASSERT_TRUE(reference.WaitUntilSignaled().IsOK());
+  int missed = 0;
+  Result set;
+  PlatformPriority seen;
+  ThreadBody thread("self", kNormal, false, [&](ThreadBody& self) {
+    set = self.SetPriority(kChanged);
+    seen = PriorityOfCallingThread();
+    return Result(ReZididAzi::OK);
+  });
+  for (int round = 0; round < 300; ++round) {
+    ASSERT_TRUE(thread.StartThread().IsOK());
+    ASSERT_TRUE(thread.WaitUntilSignaled().IsOK());
+    EXPECT_TRUE(set.IsOK()) << set.GetCodeString();
+    if (!(seen == expected)) ++missed;
+    ASSERT_TRUE(thread.SetPriority(kNormal).IsOK());
+  }
+  EXPECT_EQ(missed, 0) << "starts whose body did not get the priority it set";
 }
 
 TEST(Thread, PriorityOutOfRangeIsRefusedAndNotStored) {

@@ -145,6 +145,33 @@ TEST(Timer, SlowPeriodicCallOverlapsTheNextOne) {
   EXPECT_GE(calls.mostAtOnce.load(), 2) << "the next call waited for the slow one";
 }
 
+// Calls that wait for each other all run at once: the pool grows with them
+// (on Windows the platform's pool does the same).
+TEST(Timer, FortyCallsThatWaitForEachOtherAllRunAtOnce) {
+  constexpr int kTimers = 40;
+  struct Meeting {
+    std::atomic<int> arrived{0};
+    std::atomic<int> metAll{0};
+    std::atomic<int> ended{0};
+  } meeting;
+  const auto meet = [](void* context) {
+    auto& shared = *static_cast<Meeting*>(context);
+    ++shared.arrived;
+    const long long bound = Thread::GetTickCount() + 20000;
+    while (shared.arrived < kTimers && Thread::GetTickCount() < bound) Thread::Sleep(1);
+    if (shared.arrived >= kTimers) ++shared.metAll;
+    ++shared.ended;
+  };
+  std::vector<std::unique_ptr<Timer>> timers;
+  for (int i = 0; i < kTimers; ++i) {
+    timers.push_back(std::make_unique<Timer>(5, false, &meeting, meet));
+    ASSERT_TRUE(timers.back()->Start().IsOK());
+  }
+  while (meeting.ended < kTimers) Thread::Sleep(5);
+  for (auto& timer : timers) EXPECT_TRUE(timer->Cancel().IsOK());
+  EXPECT_EQ(meeting.metAll.load(), kTimers) << "calls that waited for a thread of the pool";
+}
+
 TEST(Timer, DestroyedWhileArmedMakesNoMoreCalls) {
   Calls calls;
   calls.sleepMs = 50;

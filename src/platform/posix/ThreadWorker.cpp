@@ -1,7 +1,9 @@
 // The POSIX thread behind Thread: a pthread with a record that the worker
 // marks ended, so that it can be waited for any number of times with or
 // without a limit; it is joined when its owner lets it go. Priorities are
-// nice values (SCHED_IDLE for the lowest) applied per kernel thread.
+// nice values relative to the process's (SCHED_IDLE for the lowest), applied
+// per kernel thread: Normal is the process's own, as the platform's thread
+// priorities are relative to the process's class on Windows.
 #include "platform/ThreadWorker.h"
 
 #include <errno.h>
@@ -16,6 +18,7 @@
 
 #include "platform/posix/MonotonicCondition.h"
 #include "platform/posix/RobustMutex.h"
+#include "platform/posix/Scheduling.h"
 
 namespace ReZididAzi::platform {
 
@@ -57,8 +60,8 @@ constexpr unsigned int kMissingObjectError = EINVAL;
 constexpr size_t kNameCapacity = 16;
 constexpr long long kNanosecondsPerSecond = 1000000000LL;
 constexpr unsigned int kMaximumPriority = 6;
-// The nice value of each priority above the idle one.
-constexpr int kNiceOfPriority[kMaximumPriority + 1] = {19, 19, 10, 0, -5, -10, -20};
+// Each priority above the idle one, as nice values from the process's.
+constexpr int kNiceOffsetOfPriority[kMaximumPriority + 1] = {19, 19, 10, 0, -5, -10, -20};
 
 // With the mutex held: waits until the worker has ended or the time is up.
 WaitAnswer AwaitEnd(Worker& worker, unsigned int timeoutMs) {
@@ -90,8 +93,8 @@ int ApplyPriority(pid_t tid, unsigned int priority) {
   if (sched_getscheduler(tid) == SCHED_IDLE) {
     if (const int error = SetPolicy(tid, SCHED_OTHER); error != 0) return error;
   }
-  return setpriority(PRIO_PROCESS, static_cast<id_t>(tid), kNiceOfPriority[priority]) == 0 ? 0
-                                                                                           : errno;
+  const int nice = NiceFromProcess(kNiceOffsetOfPriority[priority]);
+  return setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice) == 0 ? 0 : errno;
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "platform/posix/TimerQueue.h"
 
+#include <dlfcn.h>
 #include <errno.h>
 #include <time.h>
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "log/NoDestructor.h"
+#include "platform/posix/Scheduling.h"
 
 namespace ReZididAzi::platform {
 
@@ -30,9 +33,14 @@ namespace {
 
 constexpr long long kNanosecondsPerMillisecond = 1000000LL;
 constexpr long long kNanosecondsPerSecond = 1000000000LL;
-// Enough for callbacks that overlap or block for a while; more calls than
-// threads wait in line.
-constexpr int kMaxPoolThreads = 32;
+// Threads started as soon as calls wait for one.
+constexpr int kPromptPoolThreads = 32;
+// Beyond those, one more each time a call has waited this long, up to as
+// many as the platform's pool runs on Windows; more calls wait in line.
+constexpr unsigned int kGrowAfterMs = 10;
+constexpr int kMaxPoolThreads = 512;
+// A pool thread without a call for this long ends.
+constexpr unsigned int kIdleEndMs = 20000;
 
 long long Now() {
   timespec now{};
@@ -51,8 +59,19 @@ long long Milliseconds(unsigned int ms) {
   return static_cast<long long>(ms) * kNanosecondsPerMillisecond;
 }
 
-// Stops the queue when the library's statics go, at exit or unload, so that
-// no thread runs the library's code after it.
+// Pins the library: the queue's threads run its code until the process
+// ends, so an unload must not take it away. (Where it is not a loaded
+// library of its own, nothing unloads it anyway.)
+void KeepLibraryLoaded() {
+  static const char anchor = 0;
+  Dl_info info{};
+  if (dladdr(&anchor, &info) == 0 || info.dli_fname == nullptr) return;
+  // The handle stays open for good.
+  dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// Stops the queue when the library's statics go at exit: no call starts
+// while the process ends.
 struct QueueStopper {
   ~QueueStopper() {
     TimerQueue::Instance().Stop();
@@ -92,49 +111,69 @@ void TimerQueue::Remove(QueueTimer* timer) {
 }
 
 void TimerQueue::Stop() {
-  std::vector<pthread_t> threads;
+  std::vector<pthread_t> left;
   {
     const MutexHold hold(mMutex);
-    if (mStopped) return;
     mStopped = true;
     mScheduleChanged.Broadcast();
     mCallQueued.Broadcast();
-    threads.swap(mThreads);
+    // The threads without a call end at once; those in a call are not
+    // waited for.
+    while (mLiveThreads > mBusyThreads) mThreadLeft.Wait(mMutex);
+    left.swap(mLeftThreads);
   }
-  // A thread that ends the process from inside a callback cannot wait for
-  // itself; the others finish their calls.
-  for (const pthread_t thread : threads) {
-    if (!pthread_equal(thread, pthread_self())) pthread_join(thread, nullptr);
+  for (const pthread_t thread : left) pthread_join(thread, nullptr);
+}
+
+void TimerQueue::Leave(bool retired) {
+  --mLiveThreads;
+  if (retired) {
+    // Nobody waits for a thread that ends by itself.
+    pthread_detach(pthread_self());
+  } else {
+    mLeftThreads.push_back(pthread_self());
   }
+  mThreadLeft.Broadcast();
 }
 
 void* TimerQueue::RunDispatcher(void* queue) {
+  TakeProcessScheduling();
   static_cast<TimerQueue*>(queue)->Dispatch();
   return nullptr;
 }
 
 void* TimerQueue::RunPoolThread(void* queue) {
+  TakeProcessScheduling();
   static_cast<TimerQueue*>(queue)->Serve();
   return nullptr;
 }
 
 void TimerQueue::Dispatch() {
   const MutexHold hold(mMutex);
+  DispatchUntilStopped();
+  Leave(false);
+}
+
+void TimerQueue::DispatchUntilStopped() {
   while (!mStopped) {
-    if (mSchedule.empty()) {
-      mScheduleChanged.Wait(mMutex);
-      continue;
-    }
     const long long now = Now();
-    const auto first = mSchedule.begin();
-    if (first->first > now) {
-      mScheduleChanged.WaitUntil(mMutex, ToTimespec(first->first));
+    GrowIfStalled(now);
+    if (mSchedule.empty() || mSchedule.begin()->first > now) {
+      long long wake = mSchedule.empty() ? 0 : mSchedule.begin()->first;
+      const long long growth = NextGrowth();
+      if (growth != 0 && (wake == 0 || growth < wake)) wake = growth;
+      if (wake == 0) {
+        mScheduleChanged.Wait(mMutex);
+      } else {
+        mScheduleChanged.WaitUntil(mMutex, ToTimespec(wake));
+      }
       continue;
     }
+    const auto first = mSchedule.begin();
     QueueTimer& timer = *first->second;
     mSchedule.erase(first);
     timer.scheduled = false;
-    HandOn(timer);
+    HandOn(timer, now);
     if (timer.periodMs == 0) continue;
     // A queue that fell behind by a whole period skips the calls it missed
     // instead of making them in a burst.
@@ -144,30 +183,55 @@ void TimerQueue::Dispatch() {
   }
 }
 
+long long TimerQueue::NextGrowth() const {
+  if (mCalls.empty() || static_cast<int>(mCalls.size()) <= mIdleThreads ||
+      mPoolThreads >= kMaxPoolThreads) {
+    return 0;
+  }
+  return std::max(mCalls.front().queuedAt, mLastGrowth) + Milliseconds(kGrowAfterMs);
+}
+
+void TimerQueue::GrowIfStalled(long long now) {
+  const long long growth = NextGrowth();
+  if (growth == 0 || now < growth || !StartThread(RunPoolThread)) return;
+  ++mPoolThreads;
+  mLastGrowth = now;
+}
+
 void TimerQueue::Serve() {
   const MutexHold hold(mMutex);
   for (;;) {
     while (mCalls.empty() && !mStopped) {
       ++mIdleThreads;
-      mCallQueued.Wait(mMutex);
+      const int waited =
+          mCallQueued.WaitUntil(mMutex, ToTimespec(Now() + Milliseconds(kIdleEndMs)));
       --mIdleThreads;
+      if (waited == ETIMEDOUT && mCalls.empty()) break;
     }
-    if (mStopped) return;
-    QueueTimer& timer = *mCalls.front();
+    if (mStopped || mCalls.empty()) {
+      --mPoolThreads;
+      Leave(!mStopped);
+      return;
+    }
+    QueueTimer& timer = *mCalls.front().timer;
     mCalls.pop_front();
     --timer.pendingCalls;
     ++timer.runningCalls;
+    ++mBusyThreads;
     mMutex.Unlock();
     timer.routine(timer.parameter);
     mMutex.Lock();
+    --mBusyThreads;
     if (--timer.runningCalls == 0) mCallEnded.Broadcast();
   }
 }
 
 bool TimerQueue::StartThread(void* (*run)(void*)) {
+  static const bool pinned = (KeepLibraryLoaded(), true);
+  static_cast<void>(pinned);
   pthread_t thread{};
   if (pthread_create(&thread, nullptr, run, this) != 0) return false;
-  mThreads.push_back(thread);
+  ++mLiveThreads;
   return true;
 }
 
@@ -179,13 +243,14 @@ void TimerQueue::Arm(QueueTimer& timer, long long due) {
   if (timer.place == mSchedule.begin()) mScheduleChanged.Signal();
 }
 
-void TimerQueue::HandOn(QueueTimer& timer) {
-  mCalls.push_back(&timer);
+void TimerQueue::HandOn(QueueTimer& timer, long long now) {
+  mCalls.push_back(QueuedCall{&timer, now});
   ++timer.pendingCalls;
-  // Queued calls beyond the idle threads each get a thread while the pool
-  // may grow; a pool that cannot grow serves them in turn.
+  // Calls beyond the idle threads get a thread of their own at once while
+  // the pool is small; beyond that the dispatcher grows it when calls
+  // stall.
   const int waiting = static_cast<int>(mCalls.size());
-  if (waiting > mIdleThreads && mPoolThreads < kMaxPoolThreads && StartThread(RunPoolThread)) {
+  if (waiting > mIdleThreads && mPoolThreads < kPromptPoolThreads && StartThread(RunPoolThread)) {
     ++mPoolThreads;
   }
   mCallQueued.Signal();
@@ -193,7 +258,9 @@ void TimerQueue::HandOn(QueueTimer& timer) {
 
 void TimerQueue::DropPendingCalls(QueueTimer& timer) {
   if (timer.pendingCalls == 0) return;
-  mCalls.erase(std::remove(mCalls.begin(), mCalls.end(), &timer), mCalls.end());
+  mCalls.erase(std::remove_if(mCalls.begin(), mCalls.end(),
+                              [&](const QueuedCall& call) { return call.timer == &timer; }),
+               mCalls.end());
   timer.pendingCalls = 0;
 }
 
