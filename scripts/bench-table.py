@@ -17,8 +17,9 @@ import statistics
 import subprocess
 import sys
 
-# (program, ours, peer) in the order of the table; a
-# fourth field names a counter to compare instead of the real time.
+# (program, ours, peer) in the order of the table; a fourth field names a
+# counter to compare instead of the real time, or a pair of counters (ours,
+# the peer's) of one benchmark that runs both in turn.
 PAIRS = [
     ("result_bench", "BM_Result", "BM_PlainStruct"),
     ("result_bench", "BM_ResultCombine", "BM_PlainStruct"),
@@ -63,8 +64,13 @@ PAIRS = [
     ("event_bench", "SemaphoreWaitRelease", "PosixSemaphoreWaitPost"),
     ("event_bench", "SemaphoreTimedWaitRelease", "PosixSemaphoreWaitPost"),
     ("thread_bench", "StartThreadUntilRunning/real_time", "StdThreadUntilRunning/real_time"),
+    ("thread_bench", "StartThreadInTurnWithStdThread/manual_time",
+     "StartThreadInTurnWithStdThread/manual_time", ("StartThread_p50_us", "std_thread_p50_us")),
 ] + [
-    ("timer_bench", "TimerLateness/real_time", "PosixTimerLateness/real_time", counter)
+    ("timer_bench", f"{ours}/real_time", f"{peer}/real_time", counter)
+    for ours, peer in (("TimerLateness", "PosixTimerLateness"),
+                       ("PeriodicTimerLateness/iterations:1", "PeriodicPosixTimerLateness/iterations:1"),
+                       ("PeriodicTimerLateness/iterations:1", "PeriodicTimerfdLateness/iterations:1"))
     for counter in ("p50_us", "p99_us", "max_us")
 ]
 
@@ -174,14 +180,20 @@ def main():
         if ours not in runs or peer not in runs:
             print(f"| `{ours}` | `{peer}` | missing | | | |")
             continue
-        field = counter[0] if counter else "real_time"
-        pick = (lambda bench: bench[field]) if counter else nanoseconds
-        mine = [pick(bench) for bench in runs[ours]]
-        theirs = [pick(bench) for bench in runs[peer]]
+        fields = counter[0] if counter else None
+        if isinstance(fields, str):
+            fields = (fields, fields)
+        if fields:
+            mine = [bench[fields[0]] for bench in runs[ours]]
+            theirs = [bench[fields[1]] for bench in runs[peer]]
+        else:
+            mine = [nanoseconds(bench) for bench in runs[ours]]
+            theirs = [nanoseconds(bench) for bench in runs[peer]]
         ratios = [a / b for a, b in zip(mine, theirs) if b > 0]
         unit = "us" if counter else "ns"
-        name = f"`{ours}`" + (f" {field}" if counter else "")
-        print(f"| {name} | `{peer}` | {shown(statistics.median(mine), unit)} | "
+        name = f"`{ours}`" + (f" {fields[0]}" if fields else "")
+        other = f"`{peer}`" + (f" {fields[1]}" if fields and fields[1] != fields[0] else "")
+        print(f"| {name} | {other} | {shown(statistics.median(mine), unit)} | "
               f"{shown(statistics.median(theirs), unit)} | "
               f"{statistics.median(mine) / statistics.median(theirs):.2f} | "
               f"{percentile(ratios, 0.1):.2f}–{percentile(ratios, 0.9):.2f} |")
