@@ -11,6 +11,9 @@ REZIDIDAZI_PACKAGES=(
   # The Windows build: MinGW-w64 with POSIX threads, GoogleTest's sources
   # for the target, and Wine to run the tests.
   g++-mingw-w64-x86-64-posix googletest wine wine64
+  # log4cxx.dll for the Windows build from Debian's sources
+  # (scripts/windows-log4cxx.sh): unpacking and patching them.
+  dpkg-dev patch bzip2 xz-utils
   # The C interface's MSVC-ABI test: clang-cl (from clang), lld-link and
   # llvm-dlltool, which makes the DLL's MSVC import library.
   lld llvm

@@ -46,10 +46,21 @@ class REZIDIDAZI_API Blowfish {
   // Rekeys from the initial tables with the characters of `password` (all of
   // them; only the first 72 can matter). An empty password leaves the cipher
   // unkeyed. Null prompts on the console: BEL and "Enter your password: " on
-  // standard output, one line from standard input (not echoed when it is a
-  // terminal), of which at most 255 characters are kept, asked again while
-  // longer than 56. End of input gives the empty password. Every buffer that
-  // held the typed password is wiped.
+  // standard output, one line from standard input, of which at most 255
+  // characters are kept, asked again while longer than 56. End of input
+  // gives the empty password. On a terminal (a Windows console) the typed
+  // line is not echoed; what was typed ahead of the prompt is kept; Ctrl-C,
+  // Ctrl-\, SIGTERM or SIGHUP at the prompt (Ctrl-C, Ctrl-Break or closing
+  // the console) give the echo back before the process ends, while a signal
+  // the program ignores stays ignored. Prompts on a terminal run one at a
+  // time.
+  //
+  // Wiped when the call returns: the library's own 256-character buffer of
+  // the typed line. Not wiped, since the library does not own them: the C
+  // runtime's buffer of standard input, which keeps the line until later
+  // input overwrites it; the terminal's or console's own buffers; and a
+  // password that the caller passes in. The key schedule is wiped when the
+  // cipher is reset or destroyed.
   void Set_Passwd(const char* password);
 
  private:

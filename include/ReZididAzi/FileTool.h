@@ -4,7 +4,23 @@
 // each reports through its return value alone. All may be called from any
 // thread at once; one DirectoryEnumerator is used by one thread at a time.
 //
-// Narrow paths are UTF-8 on Linux and in the ANSI code page on Windows.
+// Each service that takes or returns a path has two forms, which differ only
+// in the text of the path:
+// - narrow text (const char*, std::string): on Windows in the ANSI code page,
+//   through the system's A calls, as callers have always had it (a name
+//   outside that code page cannot be reached); on Linux bytes as given.
+// - String: any name the system can hold. On Windows through the wide calls.
+//   On Linux, where names are bytes, through the bytes the String names: its
+//   narrow form as it stands while that is current, else the UTF-8 of its
+//   wide form, in which U+DC80 to U+DCFF stand for the bytes 0x80 to 0xFF.
+// The names DirectoryEnumerator hands out and the paths the String forms
+// return are such Strings: on Linux a name that is not UTF-8 keeps its bytes
+// in the narrow form, and its wide form has U+DCNN for each byte 0xNN of an
+// ill-formed sequence (as Python's "surrogateescape"), so the name, a copy of
+// it, or a path joined from it reaches the same file. (Every other text of
+// the library replaces ill-formed UTF-8 by U+FFFD.) Hand such names on to the
+// String forms. A string literal picks the narrow form.
+//
 // Paths are joined with the platform's separator ('/' on Linux, '\' on
 // Windows).
 #ifndef REZIDIDAZI_FILETOOL_H
@@ -37,9 +53,14 @@ class REZIDIDAZI_API FileTool {
   // is left intact), or the copy stops short. OK only when every byte
   // arrived.
   static Result CopyFile2(const char* source, const char* destination);
+  static Result CopyFile2(const String& source, const String& destination);
+  // Each path in its own text, as the forms above take it.
+  static Result CopyFile2(const String& source, const char* destination);
+  static Result CopyFile2(const char* source, const String& destination);
   // OK when `path` names an existing directory; NOT_FOUND for a missing
   // path, a regular file, or any failure of the query.
   static Result DirExists(const char* path);
+  static Result DirExists(const String& path);
 };
 
 // The private search state of a DirectoryEnumerator.
@@ -57,7 +78,8 @@ class REZIDIDAZI_API DirectoryEnumerator {
   DirectoryEnumerator(const DirectoryEnumerator&) = delete;
   DirectoryEnumerator& operator=(const DirectoryEnumerator&) = delete;
 
-  // Starts a listing of `directory`; a search still open is closed first.
+  // Starts a listing of `directory` (a path as the String forms take it); a
+  // search still open is closed first.
   // Without `extension` every entry is listed; with one, the names that end
   // in "." and the extension (on Linux case-sensitively; on Windows by the
   // system's wildcard rule for "*.<extension>"). OK also when nothing
@@ -65,7 +87,8 @@ class REZIDIDAZI_API DirectoryEnumerator {
   // cannot be listed.
   Result Open(String& directory, String* extension);
   // Stores the next entry's name in `name`: OK, or NO_MORE_ENTRY with `name`
-  // unchanged. A failure of the system while fetching ends the listing.
+  // unchanged. A failure of the system while fetching ends the listing. The
+  // name is the String form of a path part (see the top of this header).
   Result Next(String& name);
   // Ends the search: OK, or NOT_INITIALIZED when none is open (never
   // opened, already closed, or an Open that found nothing or failed).
@@ -84,6 +107,8 @@ REZIDIDAZI_API bool ValidateGUID(const char* text);
 // Creates one directory (its parent must exist): nonzero when it was
 // created, 0 otherwise (already there, parent missing, no access).
 REZIDIDAZI_API int CreateDir(const std::string& path);
+REZIDIDAZI_API int CreateDir(const char* path);
+REZIDIDAZI_API int CreateDir(const String& path);
 
 // The current local time as the 24 characters "Www Mmm DD hh:mm:ss YYYY"
 // (English names, day with a leading zero, 24-hour clock), NUL-terminated,
@@ -101,14 +126,20 @@ REZIDIDAZI_API void GetDateTime(char* buffer, int size);
 // all when `outSize` is 0 or less).
 REZIDIDAZI_API void GetPath(int folder, const char* subfolder, const char* fileName, char* out,
                             int outSize);
+// The same with String parts (null for none) into `out`, without a size
+// limit.
+REZIDIDAZI_API void GetPath(int folder, const String* subfolder, const String* fileName,
+                            String& out);
 
 // The temporary folder with a trailing separator; empty when the system
 // cannot name one. On Linux $TMPDIR when it names a folder, else "/tmp/".
 REZIDIDAZI_API std::string GetTempDir();
+REZIDIDAZI_API void GetTempDir(String& folder);
 
 // The user's documents folder, without a trailing separator; empty when it
 // cannot be determined. The folder need not exist.
 REZIDIDAZI_API std::string GetUserHomeDir();
+REZIDIDAZI_API void GetUserHomeDir(String& folder);
 
 }  // namespace ReZididAzi
 

@@ -8,6 +8,11 @@
 namespace ReZididAzi {
 
 struct MutexData;
+class Mutex;
+namespace detail {
+// The library's own single test that reports nothing (its detach step).
+bool TryMutexQuietly(Mutex& mutex);
+}  // namespace detail
 
 // A recursive lock owned by a thread. A named mutex is one lock for every
 // process of the user that opens the same name; it lives while any process
@@ -38,6 +43,8 @@ class REZIDIDAZI_API Mutex {
   bool Release();
 
  private:
+  friend bool detail::TryMutexQuietly(Mutex& mutex);
+
   MutexData* mData;
 };
 

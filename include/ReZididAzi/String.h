@@ -8,6 +8,10 @@
 
 namespace ReZididAzi {
 
+namespace detail {
+struct StringForms;
+}
+
 // Text kept in a narrow (UTF-8) and a wide (wchar_t: UTF-32 on Linux, UTF-16
 // on Windows) form. Two flags tell which forms hold the text; the other form
 // is converted on demand, once per change, and kept. Ill-formed input becomes
@@ -74,6 +78,9 @@ class REZIDIDAZI_API String {
   std::string ExpandEnvironmentVariables();
 
  private:
+  // The library's file services read and set both forms as they stand.
+  friend struct detail::StringForms;
+
   void RefreshWide() const;
   void RefreshNarrow() const;
 

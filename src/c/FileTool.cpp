@@ -32,9 +32,6 @@ struct EnumeratorBox {
   bool hasPending = false;
 };
 
-// The longest path that GetPath builds here.
-constexpr int kLongestPath = 32768;
-
 }  // namespace
 }  // namespace ReZididAzi::capi
 
@@ -50,7 +47,7 @@ rz_result RZ_CALL rz_file_copy(const char* source, const char* destination) {
     if (const rz_result code = CheckPath(kFunction, "the destination", destination); code != OK) {
       return code;
     }
-    return Record(FileTool::CopyFile2(source, destination));
+    return Record(FileTool::CopyFile2(String(source), String(destination)));
   });
 }
 
@@ -58,7 +55,7 @@ rz_result RZ_CALL rz_dir_exists(const char* path) {
   static const char kFunction[] = "rz_dir_exists";
   return Guard(kFunction, [&] {
     if (const rz_result code = CheckPath(kFunction, "the path", path); code != OK) return code;
-    return Record(FileTool::DirExists(path));
+    return Record(FileTool::DirExists(String(path)));
   });
 }
 
@@ -67,7 +64,7 @@ rz_result RZ_CALL rz_dir_create(const char* path, int* created) {
   return Guard(kFunction, [&] {
     if (const rz_result code = CheckPath(kFunction, "the path", path); code != OK) return code;
     if (created == nullptr) return Mistake(INVALID_ARGUMENT, kFunction, "created is null");
-    *created = CreateDir(std::string(path)) != 0 ? 1 : 0;
+    *created = CreateDir(String(path)) != 0 ? 1 : 0;
     return Record(Result(OK));
   });
 }
@@ -164,10 +161,12 @@ rz_result RZ_CALL rz_path_get(int folder, const char* subfolder, const char* fil
     if (const rz_result code = CheckPath(kFunction, "the file name", file_name, true); code != OK) {
       return code;
     }
-    std::string path(kLongestPath, '\0');
-    GetPath(folder, subfolder, file_name, path.data(), kLongestPath);
-    path.resize(std::char_traits<char>::length(path.c_str()));
-    return PutText(kFunction, path, buffer, size, needed);
+    const String sub(subfolder != nullptr ? subfolder : "");
+    const String file(file_name != nullptr ? file_name : "");
+    String path;
+    GetPath(folder, subfolder != nullptr ? &sub : nullptr, file_name != nullptr ? &file : nullptr,
+            path);
+    return PutText(kFunction, std::string(path.GetAscii()), buffer, size, needed);
   });
 }
 
@@ -177,7 +176,9 @@ rz_result RZ_CALL rz_temp_dir(char* buffer, size_t size, size_t* needed) {
     if (const rz_result code = CheckBuffer(kFunction, "buffer", buffer, size); code != OK) {
       return code;
     }
-    return PutText(kFunction, GetTempDir(), buffer, size, needed);
+    String folder;
+    GetTempDir(folder);
+    return PutText(kFunction, std::string(folder.GetAscii()), buffer, size, needed);
   });
 }
 
@@ -187,7 +188,9 @@ rz_result RZ_CALL rz_user_home_dir(char* buffer, size_t size, size_t* needed) {
     if (const rz_result code = CheckBuffer(kFunction, "buffer", buffer, size); code != OK) {
       return code;
     }
-    return PutText(kFunction, GetUserHomeDir(), buffer, size, needed);
+    String folder;
+    GetUserHomeDir(folder);
+    return PutText(kFunction, std::string(folder.GetAscii()), buffer, size, needed);
   });
 }
 }

@@ -11,7 +11,8 @@ namespace ReZididAzi::detail {
 // BEL and "Enter your password: " on standard output, then one line from
 // standard input, not echoed when it is a terminal. At most kKept characters
 // of a line are kept; the rest and the line end are consumed. End of input
-// gives the empty text. The buffer is wiped when the object goes.
+// gives the empty text. The buffer is wiped when the object goes; the C
+// runtime's buffer of standard input is not the library's to wipe.
 class TypedPassword {
  public:
   static constexpr size_t kKept = 255;

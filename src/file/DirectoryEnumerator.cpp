@@ -4,6 +4,7 @@
 #include <ReZididAzi/FileTool.h>
 
 #include "platform/DirectorySearch.h"
+#include "string/StringForms.h"
 
 namespace ReZididAzi {
 
@@ -37,7 +38,9 @@ Result DirectoryEnumerator::Open(String& directory, String* extension) {
 
 Result DirectoryEnumerator::Next(String& name) {
   if (!mData->pending) return Result(NO_MORE_ENTRY);
-  name = mData->record;
+  // Both forms as the platform made them: a POSIX name that is not UTF-8
+  // keeps its bytes in the narrow form.
+  detail::StringForms::Copy(name, mData->record);
   mData->pending = platform::NextEntry(*mData->search, mData->record);
   return Result(OK);
 }

@@ -3,9 +3,11 @@
 #include <ReZididAzi/FileTool.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "platform/FileSystem.h"
 #include "platform/KnownFolders.h"
+#include "string/StringForms.h"
 
 namespace ReZididAzi {
 namespace {
@@ -30,10 +32,24 @@ void StorePath(const std::string& path, char* out, int size) {
   std::memcpy(out, path.c_str(), path.size() + 1);
 }
 
+bool EndsWithSeparator(const String& path) {
+  const wchar_t* text = path.GetUnicode();
+  const std::size_t length = std::wcslen(text);
+  return length > 0 && text[length - 1] == static_cast<wchar_t>(platform::kPathSeparator[0]);
+}
+
 }  // namespace
 
 int CreateDir(const std::string& path) {
-  return platform::MakeDirectory(path.c_str()) ? 1 : 0;
+  return CreateDir(path.c_str());
+}
+
+int CreateDir(const char* path) {
+  return platform::MakeDirectory(platform::PathText(path)) ? 1 : 0;
+}
+
+int CreateDir(const String& path) {
+  return platform::MakeDirectory(platform::PathText(path)) ? 1 : 0;
 }
 
 void GetPath(int folder, const char* subfolder, const char* fileName, char* out, int outSize) {
@@ -47,10 +63,29 @@ void GetPath(int folder, const char* subfolder, const char* fileName, char* out,
   if (subfolder != nullptr) {
     AppendPart(path, subfolder);
     // Only a folder whose path the caller can receive is made.
-    if (Fits(path, outSize)) platform::MakeDirectory(path.c_str());
+    if (Fits(path, outSize)) platform::MakeDirectory(platform::PathText(path.c_str()));
   }
   if (fileName != nullptr) AppendPart(path, fileName);
   StorePath(path, out, outSize);
+}
+
+void GetPath(int folder, const String* subfolder, const String* fileName, String& out) {
+  String path;
+  if (platform::LookUpKnownFolder(folder | platform::kCsidlFlagCreate, path) !=
+      platform::FolderLookup::kFound) {
+    if (fileName != nullptr) {
+      detail::StringForms::Copy(out, *fileName);
+    } else {
+      out.Clear();
+    }
+    return;
+  }
+  if (subfolder != nullptr) {
+    platform::AppendPathPart(path, *subfolder);
+    platform::MakeDirectory(platform::PathText(path));
+  }
+  if (fileName != nullptr) platform::AppendPathPart(path, *fileName);
+  detail::StringForms::Copy(out, path);
 }
 
 std::string GetTempDir() {
@@ -58,6 +93,16 @@ std::string GetTempDir() {
   if (!platform::TempFolder(folder) || folder.empty()) return {};
   if (folder.back() != platform::kPathSeparator[0]) folder += platform::kPathSeparator;
   return folder;
+}
+
+void GetTempDir(String& folder) {
+  String found;
+  if (!platform::TempFolder(found) || found.IsEmpty()) {
+    folder.Clear();
+    return;
+  }
+  if (!EndsWithSeparator(found)) platform::AppendPathPart(found, String());
+  detail::StringForms::Copy(folder, found);
 }
 
 std::string GetUserHomeDir() {
@@ -68,6 +113,16 @@ std::string GetUserHomeDir() {
     return {};
   }
   return folder;
+}
+
+void GetUserHomeDir(String& folder) {
+  String found;
+  if (platform::LookUpKnownFolder(platform::kCsidlPersonal, found) ==
+      platform::FolderLookup::kFailed) {
+    folder.Clear();
+    return;
+  }
+  detail::StringForms::Copy(folder, found);
 }
 
 }  // namespace ReZididAzi

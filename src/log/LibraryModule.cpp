@@ -18,6 +18,7 @@ const void* gLibraryModule = nullptr;
 // time, also before the process-wide objects exist and after they are gone
 // (a destroyed object's own fields cannot tell that reliably).
 std::atomic<bool> gAttached{false};
+std::atomic<bool> gDetaching{false};
 
 }  // namespace
 
@@ -32,6 +33,20 @@ void DetachLibrary() {
   FreeSinkRegistry();
   gAttached.store(false, std::memory_order_release);
   ReleaseStatus();
+}
+
+void DetachLibraryWithoutWaiting() {
+  gDetaching.store(true, std::memory_order_release);
+  DetachLibrary();
+  gDetaching.store(false, std::memory_order_release);
+}
+
+bool IsLibraryDetaching() {
+  return gDetaching.load(std::memory_order_acquire);
+}
+
+void EndLibraryObjects() {
+  gAttached.store(false, std::memory_order_release);
 }
 
 bool IsLibraryAttached() {

@@ -14,6 +14,16 @@ void AttachLibrary(const void* module);
 // log4cxx when no bound logger remains, frees the sink registry, and from
 // then on the process-wide objects count as gone.
 void DetachLibrary();
+// The detach step of an unloading that the platform's loader runs under its
+// own lock (Windows' FreeLibrary): as DetachLibrary, but it never waits for
+// sLoggerMutex (log4cxx stays loaded when another thread holds it), never
+// logs and calls no user code.
+void DetachLibraryWithoutWaiting();
+// Whether that step is under way.
+bool IsLibraryDetaching();
+// The process-wide objects are destroyed at process exit, where the entry
+// point released nothing: from now on they count as gone.
+void EndLibraryObjects();
 // Whether the library is attached: its process-wide objects (the logger's
 // mutex among them) exist. False before the C runtime constructed them and
 // after the exit clean-up began destroying them.

@@ -13,7 +13,7 @@ class Logger;
 
 namespace ReZididAzi::detail {
 
-inline constexpr unsigned int kLog4cxxApiVersion = 3;
+inline constexpr unsigned int kLog4cxxApiVersion = 4;
 
 // The binding module's one export.
 inline constexpr const char kBindingEntryName[] = "ReZididAziLog4cxxApi";
@@ -111,6 +111,13 @@ struct Log4cxxApi {
   bool (*readOption)(Log4cxxReading reading, const wchar_t* value, char* out, std::size_t outSize);
   // Removes every appender from every logger, closing their files.
   void (*dropAppenders)();
+
+  // Version 4: the process's end as the binding sees it.
+
+  // `onEnd` is called when the process ends while the binding is loaded,
+  // before log4cxx's own objects go, where only the binding's own detach
+  // comes early enough (Windows: the library is detached after log4cxx).
+  void (*callAtProcessEnd)(void (*onEnd)());
 };
 
 // The type of the binding module's entry.

@@ -6,8 +6,6 @@
 
 namespace ReZididAzi::detail {
 
-std::atomic<const Log4cxxApi*> gLoadedApi{nullptr};
-
 namespace {
 
 // Room for log4cxx's exception texts.
@@ -42,14 +40,12 @@ Log4cxxImports::LoadOutcome Log4cxxImports::Load(const std::string& log4cxxPath,
   mLog4cxx = std::move(log4cxx);
   mBinding = std::move(binding);
   mApi = api;
-  gLoadedApi.store(api, std::memory_order_release);
   return LoadOutcome::Loaded;
 }
 
 Log4cxxImports::ReleaseOutcome Log4cxxImports::Release() {
   if (!mBinding.Close(mLastError)) return ReleaseOutcome::BindingFailed;
   mApi = nullptr;
-  gLoadedApi.store(nullptr, std::memory_order_release);
   if (!mLog4cxx.Close(mLastError)) return ReleaseOutcome::LibraryFailed;
   mLastError.clear();
   return ReleaseOutcome::Released;

@@ -3,7 +3,6 @@
 #ifndef REZIDIDAZI_SRC_LOG_LOG4CXXIMPORTS_H
 #define REZIDIDAZI_SRC_LOG_LOG4CXXIMPORTS_H
 
-#include <atomic>
 #include <string>
 
 #include "log/Log4cxxApi.h"
@@ -11,11 +10,6 @@
 #include "platform/SharedLibrary.h"
 
 namespace ReZididAzi::detail {
-
-// The table of the log4cxx that the logger's imports hold, or null: what
-// Api() of those imports answers, readable by the records of bound loggers
-// without a call. Constant-initialised, so that it reads null at any time.
-extern std::atomic<const Log4cxxApi*> gLoadedApi;
 
 // Loaded and released under Logger::sLoggerMutex. Api() is read without a
 // lock by bound loggers: a bound logger keeps log4cxx loaded.
@@ -57,6 +51,28 @@ class Log4cxxImports {
   const Log4cxxApi* mApi = nullptr;
   std::string mLastError;
 };
+
+// log4cxx found at its fixed place and loaded before sLoggerMutex is taken,
+// for the start sequence to publish under it: loading takes the platform
+// loader's lock, which a thread waiting for sLoggerMutex may hold (a DLL
+// whose initialiser constructs a Logger), so that holding sLoggerMutex
+// while loading closes a cycle. What is not published is released with the
+// object, after sLoggerMutex.
+struct PreparedLoad {
+  bool attempted = false;  // the search ran
+  std::string folder;      // the library folder; empty when unknown
+  std::string log4cxxPath;
+  std::string bindingPath;
+  bool found = false;  // a file at the fixed place
+  bool fits = false;   // its path within the platform's limit
+  Log4cxxImports::LoadOutcome outcome = Log4cxxImports::LoadOutcome::LibraryFailed;
+  std::string error;  // the loader's text for a failure
+  Log4cxxImports imports;
+};
+
+// Searches and loads, touching no shared state; nothing escapes (a failure
+// of any kind leaves `load` not attempted, for the start to try again).
+void PrepareLoad(PreparedLoad& load);
 
 }  // namespace ReZididAzi::detail
 

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "log/LibraryModule.h"
 #include "log/LoggerLock.h"
 #include "log/LoggerState.h"
 #include "log/SinkDispatch.h"
@@ -43,6 +44,26 @@ inline bool IsEnabled(const log4cxx::Logger* logger, PriorityLevel level) {
          detail::Api()->isEnabledFor(logger, level);
 }
 
+// While log4cxx is not loaded, and the library is attached and not ending.
+bool ShouldPrepareLoad() {
+  return !detail::State().importsLoaded.load(std::memory_order_acquire) &&
+         detail::IsLibraryAttached() && !detail::IsLibraryDetaching() && !detail::IsLog4cxxEnded();
+}
+
+// Hands the constructor's prepared load to the start sequence for a scope,
+// under sLoggerMutex.
+class OfferedLoad {
+ public:
+  explicit OfferedLoad(detail::PreparedLoad& load) {
+    detail::State().offeredLoad = &load;
+  }
+  ~OfferedLoad() {
+    detail::State().offeredLoad = nullptr;
+  }
+  OfferedLoad(const OfferedLoad&) = delete;
+  OfferedLoad& operator=(const OfferedLoad&) = delete;
+};
+
 }  // namespace
 
 unsigned int Logger::sLoggerCount = 0;
@@ -52,11 +73,18 @@ bool Logger::sDisabled = false;
 
 // Without the mutex (not yet constructed, or already destroyed at exit; the
 // debugger output says so) the logger stays inert and touches nothing.
+// log4cxx is loaded before the mutex is taken and published under it (see
+// PreparedLoad); a load that is not published is released after the mutex.
 Logger::Logger(const char* category, LogConfiguration configuration)
     : mCategory(category != nullptr ? category : ""), mLogger(nullptr) {
+  detail::PreparedLoad load;
+  if (ShouldPrepareLoad()) detail::PrepareLoad(load);
   const detail::LoggerLock hold;
   if (!hold.IsLocked() || detail::IsLog4cxxEnded()) return;
-  if (!sConfigured && !Start(configuration)) return;
+  if (!sConfigured) {
+    const OfferedLoad offer(load);
+    if (!Start(configuration)) return;
+  }
   const detail::Log4cxxApi* const api = detail::Api();
   if (api == nullptr) return;
   mLogger = api->getLogger(mCategory.c_str());

@@ -2,10 +2,15 @@
 
 #include "log/LibraryModule.h"
 #include "platform/DebugOutput.h"
+#include "sync/MutexAttempt.h"
 
 namespace ReZididAzi::detail {
 
 LoggerLock::LoggerLock() {
+  if (IsLibraryDetaching()) {
+    mHeldQuietly = TryMutexQuietly(Logger::sLoggerMutex);
+    return;
+  }
   if (IsLibraryAttached()) {
     mScope.emplace(Logger::sLoggerMutex, 0);
     return;
@@ -13,6 +18,10 @@ LoggerLock::LoggerLock() {
   platform::DebugOutput(
       "ReZididAzi::Logger: the logger mutex does not exist (library not attached); the logger "
       "is inert");
+}
+
+LoggerLock::~LoggerLock() {
+  if (mHeldQuietly) Logger::sLoggerMutex.Release();
 }
 
 }  // namespace ReZididAzi::detail

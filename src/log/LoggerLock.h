@@ -13,18 +13,25 @@ namespace ReZididAzi::detail {
 // process-wide objects exist, and once the exit clean-up destroys them, the
 // mutex is not touched: the scope holds nothing and the debugger output says
 // why. Callers that do not hold the lock touch no state.
+//
+// While the library is being unloaded (IsLibraryDetaching) the scope only
+// tests the mutex once and says nothing: the detach step runs under the
+// platform loader's lock, and a holder of sLoggerMutex may be waiting for
+// that lock.
 class LoggerLock {
  public:
   LoggerLock();
+  ~LoggerLock();
   LoggerLock(const LoggerLock&) = delete;
   LoggerLock& operator=(const LoggerLock&) = delete;
 
   bool IsLocked() const {
-    return mScope.has_value() && mScope->IsLocked();
+    return mHeldQuietly || (mScope.has_value() && mScope->IsLocked());
   }
 
  private:
   std::optional<LockScope> mScope;
+  bool mHeldQuietly = false;
 };
 
 }  // namespace ReZididAzi::detail

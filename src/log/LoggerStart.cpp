@@ -12,6 +12,7 @@
 #include "log/LoggerState.h"
 #include "platform/DebugOutput.h"
 #include "platform/LibraryFiles.h"
+#include "platform/ModulePath.h"
 
 namespace ReZididAzi {
 
@@ -56,59 +57,117 @@ void Logger::WriteSystemLine() {
   }
 }
 
-bool Logger::GetPath(char* out, size_t size) {
-  LogStatus& status = detail::State().status;
-  const std::string folder = detail::LibraryFolder();
-  status.libraryFolder = folder;
-  if (folder.empty()) {
-    platform::DebugOutput("Could not determine the location of ReZididAzi.");
-    return false;
-  }
-  const std::string path = folder + platform::kLog4cxxSubpath;
+namespace detail {
+namespace {
+
+// The fixed place below `folder`, and whether a file is there.
+void FindLog4cxx(PreparedLoad& load) {
+  load.log4cxxPath = load.folder + platform::kLog4cxxSubpath;
   std::error_code error;
-  status.log4cxxPath = path;
-  status.log4cxxFound = std::filesystem::exists(std::filesystem::u8path(path), error);
-  if (!status.log4cxxFound && detail::State().log4cxxReleased) {
+  load.found = std::filesystem::exists(std::filesystem::u8path(load.log4cxxPath), error);
+  load.fits = platform::PathLength(load.log4cxxPath) + 1 <= platform::kPathCapacity;
+}
+
+// Under sLoggerMutex: what the search found, for the status; a library gone
+// since this process released it is said once.
+void NoteSearch(const PreparedLoad& load) {
+  LogStatus& status = State().status;
+  status.libraryFolder = load.folder;
+  if (load.folder.empty()) {
+    platform::DebugOutput("Could not determine the location of ReZididAzi.");
+    return;
+  }
+  status.log4cxxPath = load.log4cxxPath;
+  status.log4cxxFound = load.found;
+  if (!load.found && State().log4cxxReleased) {
     // Removed since it was released (an update under way, say): without a
     // word here, logging would just stop.
-    detail::State().log4cxxReleased = false;
-    const std::string text =
-        "log4cxx is gone from " + path + ", where this process loaded it before; logging is off.";
+    State().log4cxxReleased = false;
+    const std::string text = "log4cxx is gone from " + load.log4cxxPath +
+                             ", where this process loaded it before; logging is off.";
     platform::DebugOutput(text.c_str());
   }
-  if (!status.log4cxxFound || path.size() + 1 > size) return false;
-  std::memcpy(out, path.c_str(), path.size() + 1);
+}
+
+}  // namespace
+
+void PrepareLoad(PreparedLoad& load) {
+  try {
+    load.folder = LibraryFolder();
+    if (!load.folder.empty()) {
+      FindLog4cxx(load);
+      if (load.found && load.fits) {
+        load.bindingPath = load.folder + platform::kPathSeparator + platform::kBindingFileName;
+        load.outcome = load.imports.Load(load.log4cxxPath, load.bindingPath);
+        load.error = load.imports.LastError();
+      }
+    }
+    load.attempted = true;
+  } catch (...) {
+    load.attempted = false;
+  }
+}
+
+}  // namespace detail
+
+// The path's length counts as the wide calls count it (UTF-16 units on
+// Windows), so that `out` takes its UTF-8 form of up to three bytes a unit.
+bool Logger::GetPath(char* out, size_t size) {
+  detail::PreparedLoad load;
+  load.folder = detail::LibraryFolder();
+  if (!load.folder.empty()) detail::FindLog4cxx(load);
+  detail::NoteSearch(load);
+  if (!load.found || !load.fits || load.log4cxxPath.size() + 1 > size) return false;
+  std::memcpy(out, load.log4cxxPath.c_str(), load.log4cxxPath.size() + 1);
   return true;
 }
 
-// Under sLoggerMutex, from the start sequence only. Nothing may escape: a
-// failure of any kind ends the attempt.
+// Under sLoggerMutex, from the start sequence only. It publishes the load
+// that the constructor prepared before it took the mutex, or loads itself
+// when there is none. Nothing may escape: a failure of any kind ends the
+// attempt.
 bool Logger::LoadImports() {
   try {
     LogStatus& status = detail::State().status;
     status.log4cxxLoaded = status.bindingLoaded = false;
     status.loadError.clear();
-    char path[platform::kPathCapacity] = {};
-    if (!GetPath(path, sizeof path)) return sImportsLoaded;
-    status.bindingPath =
-        status.libraryFolder + platform::kPathSeparator + platform::kBindingFileName;
-    detail::Log4cxxImports& imports = detail::State().imports;
-    switch (imports.Load(path, status.bindingPath)) {
+    detail::PreparedLoad own;
+    detail::PreparedLoad* const offered = detail::State().offeredLoad;
+    detail::PreparedLoad& load = offered != nullptr && offered->attempted ? *offered : own;
+    if (&load == &own) {
+      char path[platform::kPathBufferSize] = {};
+      if (!GetPath(path, sizeof path)) return sImportsLoaded;
+      own.folder = status.libraryFolder;
+      own.log4cxxPath = path;
+      own.bindingPath = own.folder + platform::kPathSeparator + platform::kBindingFileName;
+      own.outcome = own.imports.Load(own.log4cxxPath, own.bindingPath);
+      own.error = own.imports.LastError();
+    } else {
+      detail::NoteSearch(load);
+      if (load.folder.empty() || !load.found || !load.fits) return sImportsLoaded;
+    }
+    status.bindingPath = load.bindingPath;
+    switch (load.outcome) {
       case detail::Log4cxxImports::LoadOutcome::LibraryFailed:
-        status.loadError = imports.LastError();
+        status.loadError = load.error;
         detail::WriteToStandardOutput("LoadLibrary failure on log4cxx.dll");
         break;
       case detail::Log4cxxImports::LoadOutcome::BindingFailed:
-        status.loadError = imports.LastError();
+        status.loadError = load.error;
         detail::WriteToStandardOutput("__HrLoadAllImportsForDll on log4cxx.dll failure");
         break;
-      case detail::Log4cxxImports::LoadOutcome::Loaded:
+      case detail::Log4cxxImports::LoadOutcome::Loaded: {
+        detail::Log4cxxImports& imports = detail::State().imports;
+        imports = std::move(load.imports);
+        detail::NoteLoadedApi();
         status.log4cxxLoaded = status.bindingLoaded = true;
         sImportsLoaded = true;
+        detail::State().importsLoaded.store(true, std::memory_order_release);
         // From each load on, whatever log4cxx makes (in this start or a later
         // configuration) is destroyed at exit after this step has run.
-        detail::WatchLog4cxxEnd();
+        detail::WatchLog4cxxEnd(*imports.Api());
         break;
+      }
     }
   } catch (...) {
   }
@@ -123,7 +182,9 @@ void Logger::UnloadImports() {
   try {
     detail::Log4cxxImports& imports = detail::State().imports;
     LogStatus& status = detail::State().status;
-    switch (imports.Release()) {
+    const detail::Log4cxxImports::ReleaseOutcome released = imports.Release();
+    detail::NoteLoadedApi();
+    switch (released) {
       case detail::Log4cxxImports::ReleaseOutcome::BindingFailed:
         status.loadError = imports.LastError();
         detail::WriteToStandardOutput("__FUnloadDelayLoadedDLL2 on log4cxx.dll failure");
@@ -135,6 +196,7 @@ void Logger::UnloadImports() {
         status.bindingLoaded = false;
         detail::WriteToStandardOutput("FreeLibrary on log4cxx.dll failure");
         sImportsLoaded = false;
+        detail::State().importsLoaded.store(false, std::memory_order_release);
         sConfigured = false;
         return;
       case detail::Log4cxxImports::ReleaseOutcome::Released:
@@ -143,6 +205,7 @@ void Logger::UnloadImports() {
     status.log4cxxLoaded = status.bindingLoaded = false;
     detail::State().log4cxxReleased = true;
     sImportsLoaded = false;
+    detail::State().importsLoaded.store(false, std::memory_order_release);
     sConfigured = false;
   } catch (...) {
   }

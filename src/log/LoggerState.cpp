@@ -9,6 +9,7 @@
 namespace ReZididAzi::detail {
 
 std::atomic<bool> gLog4cxxEnded{false};
+std::atomic<const Log4cxxApi*> gLoadedApi{nullptr};
 
 namespace {
 
@@ -19,9 +20,12 @@ void EndLog4cxx() {
 }  // namespace
 
 // Once per load: whatever log4cxx makes afterwards is made after this
-// registration, and is therefore destroyed after EndLog4cxx has run.
-void WatchLog4cxxEnd() {
+// registration, and is therefore destroyed after EndLog4cxx has run. Where
+// the library is detached after log4cxx (Windows), the binding's own detach
+// comes first.
+void WatchLog4cxxEnd(const Log4cxxApi& api) {
   std::atexit(&EndLog4cxx);
+  api.callAtProcessEnd(&EndLog4cxx);
 }
 
 LoggerState& State() {

@@ -20,6 +20,12 @@ struct LoggerState {
   // log4cxx was loaded in this process and has been released since: a start
   // that finds it gone says so, once.
   bool log4cxxReleased = false;
+  // The load that the constructor holding sLoggerMutex prepared before it
+  // took the mutex, for LoadImports to publish; null otherwise.
+  PreparedLoad* offeredLoad = nullptr;
+  // Mirrors Logger::sImportsLoaded for readers without the mutex: a
+  // constructor prepares a load only while it is false.
+  std::atomic<bool> importsLoaded{false};
   // While a diagnosis runs, the configurations applied are copies.
   DiagnosisCopy diagnosis;
 };
@@ -33,7 +39,18 @@ LoggerState& State();
 // never destroyed, and an unloaded library must leave nothing behind.
 void ReleaseStatus();
 
-// log4cxx's table while it is loaded: State().imports.Api().
+// State().imports.Api(), readable by the records of bound loggers without a
+// call: stored wherever the start sequence or UnloadImports changes the
+// state's imports (a load prepared outside the lock is not the state's
+// until published). Constant-initialised, so that it reads null at any
+// time.
+extern std::atomic<const Log4cxxApi*> gLoadedApi;
+
+inline void NoteLoadedApi() {
+  gLoadedApi.store(State().imports.Api(), std::memory_order_release);
+}
+
+// log4cxx's table while it is loaded.
 inline const Log4cxxApi* Api() {
   return gLoadedApi.load(std::memory_order_acquire);
 }
@@ -50,8 +67,9 @@ inline bool IsLog4cxxEnded() {
 }
 
 // Registers, after each load of log4cxx, the exit step that sets
-// gLog4cxxEnded.
-void WatchLog4cxxEnd();
+// gLog4cxxEnded, with the library's exit steps and with the binding `api`,
+// whichever runs first.
+void WatchLog4cxxEnd(const Log4cxxApi& api);
 
 // Writes a text to standard output as it stands (no line end).
 void WriteToStandardOutput(const char* text);

@@ -8,7 +8,8 @@ namespace ReZididAzi::platform {
 
 // Copies the value of the variable `name` (UTF-8, no '=') into `value`;
 // false when it is not set. On Windows the environment is read in UTF-16
-// (_wgetenv): the narrow form passes through the ANSI code page.
+// (GetEnvironmentVariableW, which sees what the host program set at run
+// time): the narrow form would pass through the ANSI code page.
 bool ReadEnvironmentVariable(const std::string& name, std::string& value);
 
 }  // namespace ReZididAzi::platform

@@ -7,8 +7,11 @@
 namespace ReZididAzi::platform {
 
 // While alive, what is typed on standard input is not echoed, when standard
-// input is a terminal; otherwise it changes nothing. The destructor restores
-// the terminal as it was.
+// input is a terminal (a console on Windows); otherwise it changes nothing.
+// What was typed ahead stays to be read. The destructor restores the
+// terminal as it was, and so does a signal (a console event on Windows) that
+// ends the process meanwhile; one that the program ignores stays ignored.
+// One at a time in the process: a second waits for the first to go.
 class InputEchoOff {
  public:
   InputEchoOff();

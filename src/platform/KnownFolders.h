@@ -19,6 +19,8 @@ inline constexpr int kCsidlMyPictures = 0x27;
 inline constexpr int kCsidlProfile = 0x28;
 // Added to a number: create the folder (and its parents) when it is missing.
 inline constexpr int kCsidlFlagCreate = 0x8000;
+// Every bit a number may carry as a flag; none of them names a folder.
+inline constexpr int kCsidlFlagMask = 0xFF00;
 
 // Stores the folder of `csidl` (without a trailing separator) in `folder`.
 // False, leaving `folder` alone, for a number that names no known folder or

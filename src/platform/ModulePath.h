@@ -10,6 +10,10 @@ namespace ReZididAzi::platform {
 // module, or empty when it cannot be determined.
 std::string ModuleFileName(const void* module);
 
+// The length of a UTF-8 path as the platform's path calls count it: UTF-16
+// units on Windows, bytes elsewhere.
+std::size_t PathLength(const std::string& path);
+
 }  // namespace ReZididAzi::platform
 
 #endif

@@ -9,6 +9,7 @@
 #include "log/LibraryLog.h"
 #include "platform/DebugOutput.h"
 #include "platform/MutexLock.h"
+#include "sync/MutexAttempt.h"
 #include "sync/MutexOwner.h"
 #include "sync/MutexOwnerTable.h"
 
@@ -193,6 +194,22 @@ __attribute__((no_sanitize("vptr"))) Result Mutex::Wait() {
 
 __attribute__((no_sanitize("vptr"))) Result Mutex::Wait_ms(unsigned int timeout) {
   return WaitOn(this, mData, timeout, {kWaitMsName, __LINE__});
+}
+
+__attribute__((no_sanitize("vptr"))) bool detail::TryMutexQuietly(Mutex& mutex) {
+  MutexData* const data = mutex.mData;
+  if (data == nullptr || data->handle == nullptr) return false;
+  platform::WaitAnswer answer;
+  switch (platform::WaitForMutexLock(data->handle, 0, answer)) {
+    case platform::WaitOutcome::kAcquired:
+      if (data->owner != nullptr) data->owner->Acquired();
+      return true;
+    case platform::WaitOutcome::kAbandoned:
+      if (data->owner != nullptr) data->owner->Recovered();
+      return true;
+    default:
+      return false;
+  }
 }
 
 __attribute__((no_sanitize("vptr"))) bool Mutex::Release() {

@@ -1168,6 +1168,8 @@ static void CheckFileNames(void) {
   CHECK_CODE(rz_dir_create(path, &created), RZ_OK);
   CHECK(created == 1);
   CHECK_CODE(rz_dir_exists(path), RZ_OK);
+  List(plain, NULL, names, sizeof names);
+  CHECK(Listed(names, "bad\xff"));
 #endif
 }
 

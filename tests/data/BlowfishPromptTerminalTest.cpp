@@ -1,82 +1,125 @@
 // The Blowfish console prompt on a terminal: what is typed is not echoed,
-// and the terminal echoes again afterwards.
-#include <fcntl.h>
+// what was typed ahead is kept, and the terminal echoes again afterwards,
+// also when a signal ends the program at the prompt.
+#include <ReZididAzi/Blowfish.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "PromptScenarioText.h"
+#include "PseudoTerminal.h"
 
 namespace {
 
-const std::string kPrompt = "\aEnter your password: ";
+using prompttest::CountOf;
+using prompttest::kPrompt;
+using prompttest::SealedLine;
 
-// A pseudo-terminal as the scenario's standard input and output.
-class PseudoTerminal {
- public:
-  PseudoTerminal() : mMaster(::posix_openpt(O_RDWR | O_NOCTTY)) {
-    if (mMaster < 0 || ::grantpt(mMaster) != 0 || ::unlockpt(mMaster) != 0) return;
-    mSlave = ::open(::ptsname(mMaster), O_RDWR | O_NOCTTY);
+// The scenario on a pseudo-terminal of its own.
+class PromptOnTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(mTerminal.IsOpen());
   }
-  ~PseudoTerminal() {
-    if (mSlave >= 0) ::close(mSlave);
-    if (mMaster >= 0) ::close(mMaster);
+  void Start(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> argv = {RZ_BLOWFISH_PROMPT_SCENARIO};
+    argv.insert(argv.end(), options.begin(), options.end());
+    ASSERT_TRUE(mTerminal.Start(argv));
   }
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-  bool IsOpen() const {
-    return mSlave >= 0;
+  void Type(const std::string& text) {
+    ASSERT_TRUE(mTerminal.Type(text));
   }
-  int Slave() const {
-    return mSlave;
+  void ReadUntil(const std::string& until) {
+    mTerminal.ReadUntil(until);
   }
-  void Type(const std::string& text) const {
-    ASSERT_EQ(::write(mMaster, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  int Wait() {
+    return mTerminal.Wait();
   }
-  // Reads what the terminal shows until `until` appears or nothing comes.
-  std::string ReadUntil(const std::string& until, std::string shown = "") const {
-    char buffer[512];
-    while (shown.find(until) == std::string::npos) {
-      pollfd entry{mMaster, POLLIN, 0};
-      if (::poll(&entry, 1, 20000) <= 0) break;
-      const ssize_t got = ::read(mMaster, buffer, sizeof buffer);
-      if (got <= 0) break;
-      shown.append(buffer, static_cast<size_t>(got));
-    }
-    return shown;
+  bool EchoIsOn() const {
+    return mTerminal.EchoIsOn();
+  }
+  pid_t Child() const {
+    return mTerminal.Child();
+  }
+  const std::string& Shown() const {
+    return mTerminal.Shown();
   }
 
  private:
-  int mMaster;
-  int mSlave = -1;
+  rztest::PseudoTerminal mTerminal;
 };
 
-TEST(BlowfishPromptTerminal, TypedPasswordIsNotEchoedAndEchoComesBack) {
-  PseudoTerminal terminal;
-  ASSERT_TRUE(terminal.IsOpen());
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::setsid();
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(terminal.Slave(), fd);
-    ::execl(RZ_BLOWFISH_PROMPT_SCENARIO, RZ_BLOWFISH_PROMPT_SCENARIO, nullptr);
-    ::_exit(127);
-  }
-  const std::string prompted = terminal.ReadUntil(kPrompt);
-  terminal.Type("hunter2\n");
-  const std::string shown = terminal.ReadUntil("\r\n", terminal.ReadUntil("sealed "));
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+TEST_F(PromptOnTerminal, TypedPasswordIsNotEchoedAndEchoComesBack) {
+  Start();
+  ReadUntil(kPrompt);
+  Type("hunter2\n");
+  ReadUntil(SealedLine("hunter2"));
+  const int status = Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_NE(prompted.find(kPrompt), std::string::npos) << prompted;
-  EXPECT_EQ(shown.find("hunter2"), std::string::npos) << shown;
-  termios settings;
-  ASSERT_EQ(::tcgetattr(terminal.Slave(), &settings), 0);
-  EXPECT_NE(settings.c_lflag & ECHO, 0u);
+  EXPECT_NE(Shown().find(SealedLine("hunter2")), std::string::npos) << Shown();
+  EXPECT_EQ(Shown().find("hunter2"), std::string::npos) << Shown();
+  EXPECT_TRUE(EchoIsOn());
+}
+
+// Typed before the prompt came up: the terminal echoed it already, but the
+// line must still key the cipher.
+TEST_F(PromptOnTerminal, TypeAheadIsKept) {
+  Type("hunter2\n");
+  Start();
+  ReadUntil(SealedLine("hunter2"));
+  EXPECT_NE(Shown().find(SealedLine("hunter2")), std::string::npos) << Shown();
+  EXPECT_EQ(CountOf(Shown(), kPrompt), 1u) << Shown();
+}
+
+// Pasted at once: the second line is there when the prompt comes again.
+TEST_F(PromptOnTerminal, ALineAfterOneTooLongIsKept) {
+  Start();
+  ReadUntil(kPrompt);
+  Type(std::string(57, 'k') + "\nhunter2\n");
+  ReadUntil(SealedLine("hunter2"));
+  EXPECT_NE(Shown().find(SealedLine("hunter2")), std::string::npos) << Shown();
+  EXPECT_EQ(CountOf(Shown(), kPrompt), 2u) << Shown();
+  EXPECT_EQ(Shown().find("hunter2"), std::string::npos) << Shown();
+}
+
+TEST_F(PromptOnTerminal, CtrlCAtThePromptGivesTheEchoBack) {
+  Start();
+  ReadUntil(kPrompt);
+  ASSERT_FALSE(EchoIsOn());
+  Type("hun\x03");
+  const int status = Wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_TRUE(EchoIsOn());
+}
+
+TEST_F(PromptOnTerminal, TerminatedAtThePromptGivesTheEchoBack) {
+  Start();
+  ReadUntil(kPrompt);
+  ASSERT_FALSE(EchoIsOn());
+  ASSERT_EQ(::kill(Child(), SIGTERM), 0);
+  const int status = Wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(EchoIsOn());
+}
+
+// A program that ignores Ctrl-C keeps prompting with echo off.
+TEST_F(PromptOnTerminal, AnIgnoredInterruptLeavesThePromptAsItWas) {
+  Start({"--ignore-interrupt"});
+  ReadUntil(kPrompt);
+  Type("\x03");
+  // Time for a handler that wrongly acted on the signal to switch echo on.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(EchoIsOn());
+  Type("hunter2\n");
+  ReadUntil(SealedLine("hunter2"));
+  const int status = Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(Shown().find(SealedLine("hunter2")), std::string::npos) << Shown();
+  EXPECT_EQ(Shown().find("hunter2"), std::string::npos) << Shown();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ChildProcess.h"
+#include "PromptScenarioText.h"
 
 namespace {
 
@@ -15,30 +16,9 @@ using rztest::ChildProcess;
 using rztest::ChildResult;
 using rztest::TempDir;
 
-const std::string kPrompt = "\aEnter your password: ";
-
-// What the scenario prints for a cipher keyed with `password`.
-std::string SealedLine(const char* password) {
-  const Blowfish cipher(password);
-  unsigned char block[8] = {};
-  cipher.Encrypt(block, sizeof block);
-  std::string line = "sealed ";
-  char pair[3];
-  for (const unsigned char byte : block) {
-    std::snprintf(pair, sizeof pair, "%02x", byte);
-    line += pair;
-  }
-  // No line end: on Windows the child's text output ends lines with CR LF.
-  return line;
-}
-
-size_t CountOf(const std::string& text, const std::string& needle) {
-  size_t count = 0;
-  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
-    ++count;
-  }
-  return count;
-}
+using prompttest::CountOf;
+using prompttest::kPrompt;
+using prompttest::SealedLine;
 
 struct PromptCase {
   const char* name;

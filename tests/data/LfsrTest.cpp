@@ -69,13 +69,20 @@ TEST(Lfsr, GeneratedPatternsValidateForEveryStart) {
   }
 }
 
+// Sizes that end in each part of Validate: inside the register's history,
+// on a 16-byte step, an 8-byte step, and every length of the byte-by-byte
+// tail after them.
 TEST(Lfsr, ChangingAnyLaterByteFailsValidation) {
-  const std::vector<unsigned char> pattern = Pattern(1200, 0x3C);
-  for (size_t at = 1; at < pattern.size(); ++at) {
-    for (const unsigned char flip : {0x01, 0x80, 0xFF}) {
-      std::vector<unsigned char> changed = pattern;
-      changed[at] ^= flip;
-      ASSERT_FALSE(LFSR::Validate(changed.data(), changed.size())) << at;
+  std::vector<size_t> sizes = {2, 127, 128, 129, 135, 136, 137, 143, 144, 145};
+  for (size_t size = 1200; size < 1216; ++size) sizes.push_back(size);
+  for (const size_t size : sizes) {
+    const std::vector<unsigned char> pattern = Pattern(size, 0x3C);
+    for (size_t at = 1; at < pattern.size(); ++at) {
+      for (const unsigned char flip : {0x01, 0x80, 0xFF}) {
+        std::vector<unsigned char> changed = pattern;
+        changed[at] ^= flip;
+        ASSERT_FALSE(LFSR::Validate(changed.data(), changed.size())) << size << " at " << at;
+      }
     }
   }
 }

@@ -3,14 +3,30 @@
 #include <ReZididAzi/FileTool.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "FileTestSupport.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace ReZididAzi {
 namespace {
@@ -147,21 +163,221 @@ TEST(CopyFile2, CopiesFromFilesThatReportNoSize) {
 }
 #endif
 
+// Every pair names one file, through spellings, hard links or symbolic
+// links on either side; a link the system refuses to make is left out.
 TEST(CopyFile2, ACopyOntoItselfLosesNoData) {
   TempFolder dir;
   WriteFile(dir / "file", "precious");
   fs::create_directory(dir.Path() / "sub");
-  std::error_code noLinks;
-  fs::create_hard_link(dir.Path() / "file", dir.Path() / "hard", noLinks);
-  std::vector<std::string> spellings = {dir / "file", (dir.Path() / "sub/../file").string(),
-                                        (dir.Path() / "./file").string()};
-  if (!noLinks) spellings.push_back(dir / "hard");
-  for (const std::string& destination : spellings) {
-    SCOPED_TRACE(destination);
-    EXPECT_EQ(Copy(dir / "file", destination), FILE_ERROR);
-    EXPECT_EQ(ReadFile(dir / "file"), "precious");
+  const std::string file = dir / "file";
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {file, file},
+      {file, (dir.Path() / "sub/../file").string()},
+      {file, (dir.Path() / "./file").string()},
+  };
+  std::error_code noLink;
+  fs::create_hard_link(file, dir.Path() / "hard", noLink);
+  if (!noLink) pairs.insert(pairs.end(), {{file, dir / "hard"}, {dir / "hard", file}});
+  fs::create_symlink(file, dir.Path() / "link", noLink);
+  if (!noLink) {
+    pairs.insert(pairs.end(),
+                 {{file, dir / "link"}, {dir / "link", file}, {dir / "link", dir / "link"}});
+  }
+#if defined(_WIN32)
+  pairs.insert(pairs.end(), {{file, dir / "FILE"},
+                             {file, dir.Path().string() + "\\.\\file"},
+                             {file, dir.Path().string() + "\\sub\\..\\FiLe"}});
+#endif
+  for (const auto& [source, destination] : pairs) {
+    SCOPED_TRACE(source + " onto " + destination);
+    EXPECT_EQ(Copy(source, destination), FILE_ERROR);
+    EXPECT_EQ(ReadFile(file), "precious");
   }
 }
+
+#if !defined(_WIN32)
+
+// The code of CopyFile2 in a child process, or kEndless when the child was
+// still in the call after half a minute (waiting for the other end of a FIFO,
+// or copying without end): the alarm ends it, and the suite goes on.
+constexpr unsigned int kEndless = 0xFFFF;
+
+unsigned int CopyInChild(const std::string& source, const std::string& destination) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(30);
+    ::_exit(static_cast<int>(Copy(source, destination)));
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return kEndless;
+  return WIFEXITED(status) ? static_cast<unsigned int>(WEXITSTATUS(status)) : kEndless;
+}
+
+TEST(CopyFile2, NeverWaitsForTheOtherEndOfAFifo) {
+  TempFolder dir;
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  WriteFile(dir / "source", "data");
+  // No writer: refused as a source, the destination not made.
+  EXPECT_EQ(CopyInChild(fifo, dir / "out"), CANNOT_OPEN_FILE);
+  EXPECT_FALSE(fs::exists(dir.Path() / "out"));
+  // No reader: refused as a destination.
+  EXPECT_EQ(CopyInChild(dir / "source", fifo), FILE_ERROR);
+}
+
+// A device has no end that a copy could reach; as a destination it takes
+// what it is given.
+TEST(CopyFile2, ADeviceIsADestinationButNoSource) {
+  TempFolder dir;
+  WriteFile(dir / "source", "data");
+  // Into /dev/null first: an endless copy of /dev/zero fills nothing.
+  ASSERT_EQ(CopyInChild("/dev/zero", "/dev/null"), CANNOT_OPEN_FILE);
+  EXPECT_EQ(Copy("/dev/zero", dir / "zeros"), CANNOT_OPEN_FILE);
+  EXPECT_FALSE(fs::exists(dir.Path() / "zeros"));
+  // Not a copy onto itself: a device is no file to be emptied.
+  EXPECT_EQ(Copy("/dev/null", "/dev/null"), CANNOT_OPEN_FILE);
+  EXPECT_EQ(Copy(dir / "source", "/dev/null"), OK);
+  EXPECT_EQ(ReadFile(dir / "source"), "data");
+}
+
+// Waits at most half a minute for a FIFO's end to be ready; false when it
+// never was (the other side of the test gave up).
+bool Ready(int fd, short events) {
+  pollfd entry{fd, events, 0};
+  return ::poll(&entry, 1, 30000) == 1;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  for (size_t at = 0; at < data.size();) {
+    if (!Ready(fd, POLLOUT)) return false;
+    const ssize_t written = ::write(fd, data.data() + at, data.size() - at);
+    if (written <= 0) return false;
+    at += static_cast<size_t>(written);
+  }
+  return true;
+}
+
+std::string ReadExactly(int fd, size_t size) {
+  std::string data(size, '\0');
+  size_t at = 0;
+  while (at < size && Ready(fd, POLLIN)) {
+    const ssize_t got = ::read(fd, &data[at], size - at);
+    if (got <= 0) break;
+    at += static_cast<size_t>(got);
+  }
+  data.resize(at);
+  return data;
+}
+
+// Waits until the FIFO holds nothing unread, for at most half a minute.
+void WaitUntilDrained(int fd) {
+  for (int round = 0; round < 3000; ++round) {
+    int unread = 0;
+    if (::ioctl(fd, FIONREAD, &unread) != 0 || unread == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// A pattern larger than a pipe's buffer, so that the copy waits on the pipe.
+std::string PipeContent() {
+  std::string content(300000, '\0');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 251);
+  return content;
+}
+
+TEST(CopyFile2, CopiesFromAFifoWithAWriter) {
+  TempFolder dir;
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Open for both, so that neither side waits: this end is the writer.
+  const int writer = ::open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  const std::string content = PipeContent();
+  unsigned int code = kEndless;
+  std::thread copier([&] { code = Copy(fifo, dir / "copy"); });
+  ASSERT_TRUE(WriteAll(writer, content));
+  // The copy ends when the last writer goes, once it has read everything.
+  WaitUntilDrained(writer);
+  ::close(writer);
+  copier.join();
+  EXPECT_EQ(code, OK);
+  EXPECT_EQ(ReadFile(dir / "copy"), content);
+}
+
+TEST(CopyFile2, CopiesIntoAFifoWithAReader) {
+  TempFolder dir;
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string content = PipeContent();
+  WriteFile(dir / "source", content);
+  const int reader = ::open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(reader, 0);
+  unsigned int code = kEndless;
+  std::thread copier([&] { code = Copy(dir / "source", fifo); });
+  const std::string received = ReadExactly(reader, content.size());
+  copier.join();
+  ::close(reader);
+  EXPECT_EQ(code, OK);
+  EXPECT_EQ(received, content);
+}
+
+// A reader that leaves in the middle fails the copy; it must not end the
+// process through SIGPIPE.
+TEST(CopyFile2, AReaderThatLeavesFailsTheCopyAndNotTheProcess) {
+  TempFolder dir;
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  WritePattern(dir / "source", 4 << 20);
+  const int reader = ::open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(reader, 0);
+  unsigned int code = kEndless;
+  std::thread copier([&] { code = Copy(dir / "source", fifo); });
+  ReadExactly(reader, 1000);
+  ::close(reader);
+  copier.join();
+  EXPECT_EQ(code, FILE_ERROR);
+  sigset_t pending;
+  ASSERT_EQ(::sigpending(&pending), 0);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+#else
+
+TEST(CopyFile2, CopiesFromANamedPipe) {
+  const std::wstring name = L"\\\\.\\pipe\\rz-copy-" + std::to_wstring(::GetCurrentProcessId());
+  const HANDLE server = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND,
+                                           PIPE_TYPE_BYTE | PIPE_WAIT, 1, 65536, 65536, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  std::string content(300000, '\0');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 251);
+  std::thread writer([&] {
+    const bool connected =
+        ::ConnectNamedPipe(server, nullptr) || ::GetLastError() == ERROR_PIPE_CONNECTED;
+    DWORD written = 0;
+    for (size_t at = 0; connected && at < content.size(); at += written) {
+      const DWORD piece = static_cast<DWORD>(std::min<size_t>(content.size() - at, 50000));
+      if (!::WriteFile(server, content.data() + at, piece, &written, nullptr)) break;
+    }
+    // Closed, the writer ends the reader's input after the last byte.
+    ::FlushFileBuffers(server);
+    ::CloseHandle(server);
+  });
+  TempFolder dir;
+  const std::string pipe(name.begin(), name.end());
+  EXPECT_EQ(Copy(pipe, dir / "copy"), OK);
+  writer.join();
+  EXPECT_EQ(ReadFile(dir / "copy"), content);
+}
+
+TEST(CopyFile2, ADeviceIsADestinationButNoSource) {
+  TempFolder dir;
+  WriteFile(dir / "source", "data");
+  EXPECT_EQ(Copy(dir / "source", "NUL"), OK);
+  EXPECT_EQ(Copy("NUL", dir / "copy"), CANNOT_OPEN_FILE);
+  EXPECT_FALSE(fs::exists(dir.Path() / "copy"));
+}
+
+#endif
 
 TEST(DirExists, OnlyAnExistingDirectory) {
   TempFolder dir;

@@ -20,6 +20,8 @@ using filetest::WriteFile;
 constexpr int kCsidlPersonal = 0x05;
 constexpr int kCsidlAppData = 0x1A;
 constexpr int kCsidlUnknown = 0x01;
+// 0xFF00 holds flags only; none of them may change the folder.
+constexpr int kCsidlFlags[] = {0x8000, 0x4000, 0x2000, 0x1000, 0x0800, 0x0100, 0xFF00};
 
 std::string Path(int folder, const char* subfolder, const char* fileName) {
   char out[1024];
@@ -60,10 +62,21 @@ bool PathWithin(int folder, const char* subfolder, const char* fileName, int siz
   return true;
 }
 
+// The String form of GetPath; the result as UTF-8 (on Linux its bytes).
+std::string PathText(int folder, const String* subfolder, const String* fileName) {
+  String out("stale");
+  GetPath(folder, subfolder, fileName, out);
+  return out.GetAscii();
+}
+
 TEST(GetPath, UnknownFolderGivesTheFileNameAlone) {
   EXPECT_EQ(Path(kCsidlUnknown, "sub", "app.txt"), "app.txt");
   EXPECT_EQ(Path(kCsidlUnknown, nullptr, nullptr), "");
   EXPECT_EQ(Path(-1, nullptr, "a b.txt"), "a b.txt");
+  const String sub("sub");
+  const String file("\xE6\x97\xA5.txt");
+  EXPECT_EQ(PathText(kCsidlUnknown, &sub, &file), "\xE6\x97\xA5.txt");
+  EXPECT_EQ(PathText(kCsidlUnknown, &sub, nullptr), "");
 }
 
 #if !defined(_WIN32)
@@ -100,6 +113,13 @@ TEST_F(UserFolders, GetPathCreatesTheFolderWhenMissing) {
   EXPECT_EQ(Path(kCsidlAppData, nullptr, nullptr), config);
   EXPECT_TRUE(fs::is_directory(config));
   EXPECT_EQ(Path(kCsidlAppData | 0x8000, nullptr, nullptr), config);
+}
+
+TEST_F(UserFolders, FlagsDoNotChangeTheFolder) {
+  const std::string config = Home() + "/.config";
+  for (const int flag : kCsidlFlags) {
+    EXPECT_EQ(Path(kCsidlAppData | flag, nullptr, "a.txt"), config + "/a.txt") << flag;
+  }
 }
 
 TEST_F(UserFolders, GetPathJoinsSubfolderAndFileAndCreatesTheSubfolder) {
@@ -191,7 +211,62 @@ TEST_F(UserFolders, TempDirFollowsTmpdirWhenItNamesAFolder) {
   }
 }
 
+// The String forms name any bytes: a home folder that is no UTF-8 and a
+// subfolder given as escapes.
+TEST_F(UserFolders, TheStringFormsKeepTheBytesOfEveryPart) {
+  const std::string home = Scratch() / "h\xFF";
+  fs::create_directory(home);
+  Environment().Set("HOME", home.c_str());
+  const String sub(L"Logs\xDCFE");
+  const String file("app\xFD.txt");
+  EXPECT_EQ(PathText(kCsidlAppData, &sub, &file), home + "/.config/Logs\xFE/app\xFD.txt");
+  EXPECT_TRUE(fs::is_directory(home + "/.config/Logs\xFE"));
+  EXPECT_EQ(PathText(kCsidlAppData, nullptr, nullptr), home + "/.config");
+  EXPECT_EQ(PathText(kCsidlUnknown, nullptr, &file), "app\xFD.txt");
+
+  String documents;
+  GetUserHomeDir(documents);
+  EXPECT_EQ(std::string(documents.GetAscii()), home + "/Documents");
+  const std::string tmp = Scratch() / "t\xFF";
+  fs::create_directory(tmp);
+  Environment().Set("TMPDIR", tmp.c_str());
+  String temp;
+  GetTempDir(temp);
+  EXPECT_EQ(std::string(temp.GetAscii()), tmp + "/");
+  // A copy of the answer, wide only, still names the folder.
+  EXPECT_EQ(FileTool::DirExists(String(temp)).GetCode(), OK);
+}
+
 #else
+
+TEST(GetPath, TheStringFormReachesNamesOutsideTheAnsiCodePage) {
+  const std::string sub =
+      "rz-\xE6\x97\xA5-" +
+      std::to_string(fs::file_time_type::clock::now().time_since_epoch().count());
+  const String subText(sub.c_str());
+  const String file("\xCE\xA9.txt");
+  const std::string folder = PathText(kCsidlAppData, nullptr, nullptr);
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(PathText(kCsidlAppData, &subText, &file), folder + "\\" + sub + "\\\xCE\xA9.txt");
+  EXPECT_TRUE(fs::is_directory(fs::u8path(folder + "\\" + sub)));
+  fs::remove(fs::u8path(folder + "\\" + sub));
+}
+
+TEST(GetPath, FlagsDoNotChangeTheFolder) {
+  const std::string folder = Path(kCsidlAppData, nullptr, "a.txt");
+  for (const int flag : kCsidlFlags) {
+    EXPECT_EQ(Path(kCsidlAppData | flag, nullptr, "a.txt"), folder) << flag;
+  }
+}
+
+TEST(GetTempDir, TheStringFormIsTheSameFolder) {
+  String temp;
+  GetTempDir(temp);
+  EXPECT_EQ(std::string(temp.GetAscii()), GetTempDir());
+  String documents;
+  GetUserHomeDir(documents);
+  EXPECT_EQ(std::string(documents.GetAscii()), GetUserHomeDir());
+}
 
 TEST(GetPath, JoinsTheKnownFolderWithSubfolderAndFile) {
   const std::string sub =

@@ -4,11 +4,16 @@
 // left to the library.
 #include <ReZididAzi/LogStatus.h>
 #include <ReZididAzi/Logger.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <string>
 #include <thread>
@@ -280,6 +285,58 @@ int SinkSystemLine() {
   return 0;
 }
 
+// Thread B opens a plug-in whose constructor (run under the loader's lock)
+// writes to the pipe named by RZ_PLUGIN_SIGNAL_FD, waits a little and
+// constructs a Logger; thread A, already running, then constructs the
+// first Logger. Both end unless they deadlock.
+int Plugin(const char* plugin) {
+  int signal[2];
+  if (::pipe(signal) != 0) return 4;
+  ::setenv("RZ_PLUGIN_SIGNAL_FD", std::to_string(signal[1]).c_str(), 1);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int finished = 0;
+  const auto finish = [&] {
+    const std::lock_guard<std::mutex> hold(mutex);
+    ++finished;
+    changed.notify_all();
+  };
+  bool bound = false;
+  std::thread a([&] {
+    char byte = 0;
+    if (::read(signal[0], &byte, 1) == 1) {
+      const Logger first("Scenario", CONFIG_FROM_FILE);
+      bound = first.IsPriorityEnabled(PRIORITY_ERROR);
+    }
+    finish();
+  });
+  void* loaded = nullptr;
+  std::thread b([&] {
+    loaded = ::dlopen(plugin, RTLD_NOW);
+    finish();
+  });
+  {
+    std::unique_lock<std::mutex> hold(mutex);
+    // A watchdog, not a measurement: a deadlock never ends.
+    if (!changed.wait_for(hold, std::chrono::seconds(60), [&] { return finished == 2; })) {
+      Report("deadlock");
+      std::fflush(stderr);
+      ::_exit(3);
+    }
+  }
+  a.join();
+  b.join();
+  int pluginBound = -1;
+  if (loaded != nullptr) {
+    if (void* const symbol = ::dlsym(loaded, "PluginLoggerBound")) {
+      pluginBound = reinterpret_cast<int (*)()>(symbol)();
+    }
+  }
+  Report("plugin loaded=" + std::to_string(loaded != nullptr ? 1 : 0) +
+         " bound=" + std::to_string(pluginBound) + " first bound=" + std::to_string(bound ? 1 : 0));
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr, "usage: logger_scenario COMMAND [ARGS...]\n");
   return 2;
@@ -306,5 +363,6 @@ int main(int argc, char** argv) {
   if (command == "copies") return Copies();
   if (command == "race") return Race(number, argc > 3 ? std::atoi(argv[3]) : 100);
   if (command == "sink-system-line") return SinkSystemLine();
+  if (command == "plugin" && argc > 2) return Plugin(argv[2]);
   return Usage();
 }

@@ -490,4 +490,16 @@ TEST_F(LoggerScenario, DuplicateKeysCountOnce) {
   EXPECT_NE(run.err.find("scenario: properties=3005"), std::string::npos) << run.err;
 }
 
+// A plug-in whose constructor constructs a Logger (under the loader's lock)
+// while another thread constructs the first Logger: both bind, and neither
+// waits for the other for ever.
+TEST_F(LoggerScenario, PluginLoggerDuringTheFirstStartDoesNotDeadlock) {
+  const std::string config = Configure(FileConfiguration(folder.At("out.log")));
+  const rztest::ChildResult run =
+      folder.Run({"plugin", folder.At("logging_plugin.so")}, {{"QV_LOG_CONFIG", config}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("scenario: plugin loaded=1 bound=1 first bound=1"), std::string::npos)
+      << run.err;
+}
+
 }  // namespace

@@ -5,13 +5,28 @@
 //   sinks      the first logger logs one record and fails once; reports
 //              whether it is bound and what a sink received
 //   restart    two starts, with log4cxx released between them
-//   installer  the installer configuration, then one record
+//   installer  the installer configuration, then one record (TEXT, or
+//              "installer record")
 //   refuse     a record that the log4cxx double refuses
+//   text       a record of UTF-8 text on a category of UTF-8 text
+//   plugin     thread B loads plugin DLL (whose initialiser constructs a
+//              Logger) while thread A constructs the first Logger
+//   exit-dll   the first Logger, then the end of the process, where an SDK
+//              DLL beside the program logs from a static destructor
+//   thread     a Thread named "Kamera-Worker" logs one record, and reports
+//              its thread id
+//   exit-held  the first Logger, then the end of the process while another
+//              thread holds the logger's mutex; a sink that lives on prints
+//              what it receives
+#include <ReZididAzi/LogSink.h>
 #include <ReZididAzi/LogStatus.h>
 #include <ReZididAzi/Logger.h>
+#include <ReZididAzi/Thread.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "RecordingSink.h"
 
@@ -70,10 +85,11 @@ int Restart() {
   return 0;
 }
 
-int Installer() {
+// `text` is the record, unique to the run: the installer log is shared.
+int Installer(const std::string& text) {
   const Logger logger("Installer", CONFIG_INSTALLER_LOG);
   ReportState(logger);
-  logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::Installer", "installer record");
+  logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::Installer", "%s", text.c_str());
   Report("file=" + ReZididAzi::GetLogStatus().configPath);
   return 0;
 }
@@ -88,14 +104,145 @@ int Refuse() {
   return 0;
 }
 
+int Text() {
+  const Logger logger(
+      "Kamera.\xC3\x9C"
+      "bersicht.\xE6\x97\xA5",
+      CONFIG_FROM_FILE);
+  ReportState(logger);
+  logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::Text", "%s",
+             "caf\xC3\xA9 \xE2\x9C\x93 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x93\xB7");
+  return 0;
+}
+
+// The plug-in's initialiser sets the event, waits a little so that thread A
+// is inside its first Logger by then, and constructs a Logger of its own
+// while it holds the loader's lock. Both threads end unless they deadlock.
+int Plugin(const char* folder) {
+  const std::string event = "rz-plugin-" + std::to_string(GetCurrentProcessId());
+  HANDLE const inLoader = CreateEventA(nullptr, TRUE, FALSE, event.c_str());
+  const std::string plugin = std::string(folder) + "\\logging_plugin.dll";
+  HANDLE done[] = {CreateEventA(nullptr, TRUE, FALSE, nullptr),
+                   CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  HANDLE const aRunning = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  bool bound = false;
+  // A starts first: a thread's start takes the loader's lock too.
+  std::thread a([&] {
+    SetEvent(aRunning);
+    WaitForSingleObject(inLoader, INFINITE);
+    const Logger first("Scenario", CONFIG_FROM_FILE);
+    bound = first.IsPriorityEnabled(PRIORITY_ERROR);
+    SetEvent(done[1]);
+  });
+  WaitForSingleObject(aRunning, INFINITE);
+  HMODULE loaded = nullptr;
+  std::thread b([&] {
+    loaded = LoadLibraryA(plugin.c_str());
+    SetEvent(done[0]);
+  });
+  // A watchdog, not a measurement: a deadlock never ends.
+  if (WaitForMultipleObjects(2, done, TRUE, 60000) != WAIT_OBJECT_0) {
+    Report("deadlock");
+    std::fflush(stderr);
+    // ExitProcess would wait for the loader's lock as well.
+    TerminateProcess(GetCurrentProcess(), 3);
+  }
+  b.join();
+  a.join();
+  using Bound = int (*)();
+  const auto pluginBound = loaded != nullptr ? reinterpret_cast<Bound>(reinterpret_cast<void*>(
+                                                   GetProcAddress(loaded, "PluginLoggerBound")))
+                                             : nullptr;
+  Report("plugin loaded=" + std::to_string(loaded != nullptr ? 1 : 0) +
+         " bound=" + std::to_string(pluginBound != nullptr ? pluginBound() : -1) +
+         " first bound=" + std::to_string(bound ? 1 : 0));
+  CloseHandle(inLoader);
+  CloseHandle(aRunning);
+  CloseHandle(done[0]);
+  CloseHandle(done[1]);
+  return 0;
+}
+
+// The SDK DLL, imported by the program, is detached at exit after log4cxx
+// (loaded later): its destructor's records may reach only the sinks.
+int ExitDll(const char* folder) {
+  const std::string sdk = std::string(folder) + "\\exit_logger.dll";
+  if (LoadLibraryA(sdk.c_str()) == nullptr) return 4;
+  const Logger first("Scenario", CONFIG_FROM_FILE);
+  ReportState(first);
+  first.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::ExitDll", "before exit");
+  return 0;
+}
+
+class NamedWorker final : public ReZididAzi::Thread {
+ public:
+  NamedWorker() : Thread("Kamera-Worker", InternalPriorityNormal, false) {}
+  ReZididAzi::Result Function() override {
+    const Logger record("Scenario", CONFIG_FROM_FILE);
+    record.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::NamedWorker", "from the worker");
+    return ReZididAzi::Result(ReZididAzi::OK);
+  }
+};
+
+int NamedThread() {
+  NamedWorker worker;
+  worker.StartThread();
+  worker.WaitUntilSignaled();
+  Report("worker id=" + std::to_string(worker.GetThreadID()));
+  return 0;
+}
+
+// Prints every record it receives, to the end of the process.
+class PrintingSink final : public ReZididAzi::LogSink {
+ public:
+  void Write(ReZididAzi::PriorityLevel, const char*, unsigned int, const char*,
+             const char* category, const char* message) override {
+    std::fprintf(stderr, "sink: %s %s\n", category, message);
+    std::fflush(stderr);
+  }
+};
+
+// ExitProcess ends the holder first: the mutex is left abandoned to the
+// library's detach, which must not touch it.
+int ExitHeld() {
+  new PrintingSink;  // lives to the end of the process, on purpose
+  {
+    const Logger first("Scenario", CONFIG_FROM_FILE);
+    ReportState(first);
+  }
+  HANDLE const held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::thread([held] {
+    Logger::sLoggerMutex.Wait();
+    SetEvent(held);
+    Sleep(INFINITE);
+  }).detach();
+  WaitForSingleObject(held, INFINITE);
+  Report("exiting");
+  std::fflush(stderr);
+  return 0;
+}
+
+// This program's folder.
+std::string ProgramFolder() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder = path;
+  return folder.substr(0, folder.find_last_of('\\'));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return 2;
+  if (argc < 2) return 2;
   const std::string command = argv[1];
   if (command == "sinks") return Sinks();
   if (command == "restart") return Restart();
-  if (command == "installer") return Installer();
+  if (command == "installer") return Installer(argc > 2 ? argv[2] : "installer record");
   if (command == "refuse") return Refuse();
+  if (command == "text") return Text();
+  if (command == "plugin") return Plugin(ProgramFolder().c_str());
+  if (command == "exit-dll") return ExitDll(ProgramFolder().c_str());
+  if (command == "exit-held") return ExitHeld();
+  if (command == "thread") return NamedThread();
   return 2;
 }

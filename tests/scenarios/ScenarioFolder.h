@@ -29,8 +29,9 @@ class ScenarioFolder {
     const fs::path root = mDir.Path();
     fs::copy_file(RZ_LIBRARY_FILE, root / RZ_LIBRARY_SONAME);
     fs::copy_file(RZ_BINDING_FILE, root / fs::path(RZ_BINDING_FILE).filename());
-    for (const char* program : {"logger_scenario", "logger_exit_scenario", "logger_exit_probe.so",
-                                "logger_log4cxx_scenario", "log_fault_scenario"}) {
+    for (const char* program :
+         {"logger_scenario", "logger_exit_scenario", "logger_exit_probe.so",
+          "logger_log4cxx_scenario", "log_fault_scenario", "logging_plugin.so"}) {
       const fs::path from = fs::path(RZ_SCENARIO_DIR) / program;
       if (fs::exists(from)) fs::copy_file(from, root / program);
     }

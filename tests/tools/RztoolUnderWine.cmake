@@ -43,6 +43,79 @@ set_tests_properties(rztool.Windows.LfsrValidate PROPERTIES
 set_tests_properties(rztool.Windows.Md5 PROPERTIES
   PASS_REGULAR_EXPRESSION "^03c83dff78e2f4e6b427c9282a37c2c7  pattern\r?\n$")
 
+# doctor and log through the build's own log4cxx.dll at the build tree's
+# fixed place, with the sample configuration (Wine sees the build machine's
+# files on drive Z:).
+if(TARGET rz_log4cxx_binding)
+  string(REPLACE "/" "\\" _rz_wine_sample "Z:${PROJECT_SOURCE_DIR}/src/log/sample.logcfg")
+  string(REPLACE "/" "\\" _rz_wine_log_dir "Z:${_rz_wine_data}")
+  set(_rz_wine_logging "QV_LOG_CONFIG=${_rz_wine_sample};RZ_LOG_DIR=${_rz_wine_log_dir}")
+  add_test(NAME rztool.Windows.DoctorWithLog4cxx COMMAND rztool doctor)
+  set_tests_properties(rztool.Windows.DoctorWithLog4cxx PROPERTIES
+    ENVIRONMENT "${_rz_wine_logging}"
+    PASS_REGULAR_EXPRESSION
+      "  loaded +yes\r?\n[^\n]*\n  bound +yes.*root logger +level INFO, 2 appender.*verdict +ok")
+  add_test(NAME rztool.Windows.LogWithLog4cxx
+    COMMAND rztool log Kamera.Unit WARN "a record through log4cxx.dll")
+  set_tests_properties(rztool.Windows.LogWithLog4cxx PROPERTIES
+    ENVIRONMENT "${_rz_wine_logging}"
+    PASS_REGULAR_EXPRESSION "WARN  \\[Kamera.Unit\\] a record through log4cxx.dll")
+endif()
+
+# Words, names and standard streams as Windows gives them. The words come
+# from the wide command line as UTF-8 (Wine reads the Linux words in the
+# locale's encoding, hence C.UTF-8); the narrow one would pass the ANSI code
+# page, where 日本 is "??".
+add_test(NAME rztool.Windows.WordsReachTheLibraryAsUtf8 COMMAND rztool split "é,日本" ,)
+set_tests_properties(rztool.Windows.WordsReachTheLibraryAsUtf8 PROPERTIES ENVIRONMENT LC_ALL=C.UTF-8
+  PASS_REGULAR_EXPRESSION "\\[0\\] \"é\"\r?\n\\[1\\] \"日本\"\r?\n$")
+
+# rz_rztool_wine_script(NAME SCRIPT): SCRIPT in sh, where rz runs rztool.exe
+# under Wine; the test passes when the script prints its last word alone.
+function(rz_rztool_wine_script name word script)
+  add_test(NAME rztool.Windows.${name}
+    COMMAND sh -c "rz() { ${_rz_emulator} \"$0\" \"$@\"; }\n${script}" $<TARGET_FILE:rztool>)
+  set_tests_properties(rztool.Windows.${name} PROPERTIES ENVIRONMENT LC_ALL=C.UTF-8
+    PASS_REGULAR_EXPRESSION "(^|\n)${word}\n$")
+endfunction()
+
+rz_rztool_wine_script(NamesOutsideTheAnsiCodePage listed [[
+d=$(mktemp -d) && trap 'rm -rf "$d"' EXIT && cd "$d" && printf data > 日本.txt || exit 1
+rz copy 日本.txt Ωmega.txt | tr -d '\r' | grep -qx OK && cmp 日本.txt Ωmega.txt || exit 1
+[ "$(rz ls . .txt | tr -d '\r' | sort | tr '\n' ' ')" = "Ωmega.txt 日本.txt " ] && echo listed]])
+
+# Standard input and an OUT of "-" pass bytes unchanged: CR LF stays, 0x1A
+# ends nothing.
+rz_rztool_wine_script(StandardStreamsAreBinary binary [[
+d=$(mktemp -d) && trap 'rm -rf "$d"' EXIT && cd "$d" || exit 1
+printf 'a\r\nb\032c' | rz md5 | tr -d '\r' > ours && printf 'a\r\nb\032c' | md5sum > theirs &&
+cmp ours theirs || exit 1
+rz lfsr generate 100000 0x5A pattern && rz lfsr generate 100000 0x5A - > piped &&
+cmp pattern piped || exit 1
+rz md5 - < pattern | tr -d '\r' | grep -qx '03c83dff78e2f4e6b427c9282a37c2c7  -' || exit 1
+rz lfsr validate - < pattern | tr -d '\r' |
+  grep -qx -- '-: a pattern of 100000 bytes, start 0x5A' && echo binary]])
+
+# bf: an OUT that is IN in another letter case or spelling is refused before
+# the prompt; the prompt goes to standard error, never to standard output.
+rz_rztool_wine_script(BfOutThatIsInAndThePrompt apart [[
+d=$(mktemp -d) && trap 'rm -rf "$d"' EXIT && cd "$d" && printf 12345678 > in && cp in kept || exit 1
+for out in IN '.\in'; do
+  echo pw | rz bf encrypt in "$out" 2> err
+  rc=$?
+  if [ $rc -ne 1 ] || ! grep -q "is in itself" err || grep -q password err || ! cmp -s in kept
+  then echo "OUT $out: exit $rc"; exit 1; fi
+done
+echo secret | rz bf encrypt in sealed > out 2> err && [ ! -s out ] &&
+  grep -q 'Enter your password: ' err && echo apart]])
+
+# A pattern beyond the room there is refused before writing (a file-size
+# limit keeps a fault from filling the disk).
+rz_rztool_wine_script(LfsrRefusesWhatDoesNotFit refused [[
+d=$(mktemp -d) && trap 'rm -rf "$d"' EXIT && cd "$d" && ulimit -f 100 && trap '' XFSZ || exit 1
+rz lfsr generate 18446744073709551615 1 big 2> err
+[ $? -eq 1 ] && grep -q 'do not fit' err && [ ! -e big ] && echo refused]])
+
 # Help for one command, both ways, on standard output.
 add_test(NAME rztool.Windows.HelpOfACommand COMMAND rztool help lfsr)
 add_test(NAME rztool.Windows.OptionHelp COMMAND rztool lfsr --help)

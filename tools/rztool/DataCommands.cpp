@@ -3,25 +3,38 @@
 #include <ReZididAzi/LFSR.h>
 #include <ReZididAzi/MD5.h>
 
+#include <array>
 #include <cerrno>
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Arguments.h"
 #include "Commands.h"
+#include "ToolPlatform.h"
 
 namespace rztool {
 namespace {
 
-// A stdio file closed with its owner; "-" is standard input.
+namespace fs = std::filesystem;
+
+// A stdio file closed with its owner; "-" is standard input to read and
+// standard output to write, in binary mode.
 class File {
  public:
-  File(const std::string& path, const char* mode)
-      : mFile(path == "-" ? stdin : std::fopen(path.c_str(), mode)), mOwned(path != "-") {}
+  File(const std::string& path, const char* mode) : mOwned(path != "-") {
+    if (mOwned) {
+      mFile = OpenFile(path, mode);
+    } else {
+      mFile = mode[0] == 'r' ? stdin : stdout;
+      UseBinary(mFile);
+    }
+  }
   ~File() {
     if (mOwned && mFile != nullptr) std::fclose(mFile);
   }
@@ -33,13 +46,13 @@ class File {
   }
   // Closes now, so that a failed write shows; false on failure.
   bool Close() {
-    const bool closed = !mOwned || mFile == nullptr || std::fclose(mFile) == 0;
+    const bool closed = mFile == nullptr || (mOwned ? std::fclose(mFile) : std::fflush(mFile)) == 0;
     mFile = nullptr;
     return closed;
   }
 
  private:
-  std::FILE* mFile;
+  std::FILE* mFile = nullptr;
   bool mOwned;
 };
 
@@ -49,8 +62,26 @@ void PrintFailure(const std::string& path) {
   std::fprintf(stderr, "rztool: %s: %s\n", path.c_str(), std::strerror(errno));
 }
 
-// md5sum's line: a name holding a backslash or a line end is escaped, and the
-// line then starts with a backslash.
+// The path of a UTF-8 word, for std::filesystem.
+fs::path PathOf(const std::string& word) {
+  return fs::u8path(word);
+}
+
+// Whether `path` is a regular file, or nothing yet: what a failed write
+// leaves there may go.
+bool IsFileOrNothing(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(PathOf(path), error);
+  return !fs::exists(status) || fs::is_regular_file(status);
+}
+
+void RemovePartial(const std::string& path) {
+  std::error_code ignored;
+  fs::remove(PathOf(path), ignored);
+}
+
+// md5sum's line: a name holding a backslash, a line feed or a carriage
+// return is escaped, and the line then starts with a backslash.
 void PrintDigestLine(const unsigned char* digest, const std::string& name) {
   std::string escaped;
   for (const char c : name) {
@@ -58,6 +89,8 @@ void PrintDigestLine(const unsigned char* digest, const std::string& name) {
       escaped += "\\\\";
     } else if (c == '\n') {
       escaped += "\\n";
+    } else if (c == '\r') {
+      escaped += "\\r";
     } else {
       escaped += c;
     }
@@ -97,7 +130,7 @@ bool DigestFile(const std::string& path) {
 // since the cipher touches nothing otherwise.
 bool IsWholeBlocks(const std::string& in) {
   std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(in, error);
+  const uintmax_t size = fs::file_size(PathOf(in), error);
   if (error) {
     std::fprintf(stderr, "rztool: %s: %s\n", in.c_str(), error.message().c_str());
     return false;
@@ -110,34 +143,137 @@ bool IsWholeBlocks(const std::string& in) {
   return true;
 }
 
-// Whether the cipher of `handle` is keyed: an unkeyed one (the prompt met the
-// end of input, or an empty line) enciphers as the initial tables do.
-bool IsKeyed(int handle) {
-  unsigned char keyed[8] = {};
-  unsigned char unkeyed[8] = {};
-  Encode(handle, keyed, sizeof keyed);
-  Blowfish().Encrypt(unkeyed, sizeof unkeyed);
-  return std::memcmp(keyed, unkeyed, sizeof keyed) != 0;
-}
+// The password of bf: BEL and the prompt on the terminal (on standard error
+// when standard input is none), then one line of standard input, not echoed
+// on a terminal. The cipher keys from at most 56 characters typed at a
+// prompt. The buffer is wiped when the object goes.
+class Password {
+ public:
+  static constexpr size_t kLongest = 56;
+  enum class Typed { kGiven, kEmpty, kTooLong };
+
+  Password() = default;
+  ~Password() {
+    volatile char* bytes = mBuffer.data();
+    for (size_t i = 0; i < mBuffer.size(); ++i) bytes[i] = '\0';
+  }
+  Password(const Password&) = delete;
+  Password& operator=(const Password&) = delete;
+
+  Typed Ask() {
+    const QuietTerminal terminal;
+    std::fputs("\aEnter your password: ", terminal.Prompt());
+    std::fflush(terminal.Prompt());
+    size_t length = 0;
+    for (int c = std::fgetc(stdin); c != EOF && c != '\n'; c = std::fgetc(stdin)) {
+      if (length < mBuffer.size() - 1) mBuffer[length] = static_cast<char>(c);
+      ++length;
+    }
+    mBuffer[length < mBuffer.size() ? length : mBuffer.size() - 1] = '\0';
+    // The line end typed was not echoed either.
+    if (terminal.IsTerminal()) std::fputc('\n', terminal.Prompt());
+    if (length > kLongest) return Typed::kTooLong;
+    return length == 0 ? Typed::kEmpty : Typed::kGiven;
+  }
+  const char* Text() const {
+    return mBuffer.data();
+  }
+
+ private:
+  std::array<char, kLongest + 2> mBuffer{};
+};
+
+// OUT, checked before the password is asked: refused when it is IN itself
+// (under another spelling or link too), since writing it would destroy IN
+// before it is read; tried for writing, so that a folder that takes no file
+// shows before anyone types, and left as it was. It is opened (created or
+// truncated) only once ciphering starts, and what was written goes again on
+// failure.
+class Output {
+ public:
+  Output() = default;
+  ~Output() {
+    if (mFile != nullptr && mFile != stdout) std::fclose(mFile);
+  }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  bool Check(const std::string& in, const std::string& out) {
+    mPath = out;
+    if (out == "-") return true;
+    std::error_code error;
+    const bool existed = fs::exists(PathOf(out), error);
+    if (existed && fs::equivalent(PathOf(in), PathOf(out), error)) {
+      std::fprintf(stderr, "rztool: %s is %s itself; nothing ciphered\n", out.c_str(), in.c_str());
+      return false;
+    }
+    // Appending neither truncates nor needs read access.
+    std::FILE* probe = OpenFile(out, "ab");
+    if (probe == nullptr) {
+      PrintFailure(out);
+      return false;
+    }
+    std::fclose(probe);
+    if (!existed) RemovePartial(out);
+    return true;
+  }
+  // Opens OUT for the first block: a regular file is created or truncated.
+  bool Start() {
+    mRemovable = mPath != "-" && IsFileOrNothing(mPath);
+    if (mPath == "-") {
+      mFile = stdout;
+      UseBinary(mFile);
+    } else {
+      mFile = OpenFile(mPath, "wb");
+    }
+    return mFile != nullptr;
+  }
+  std::FILE* Get() const {
+    return mFile;
+  }
+  bool Close() {
+    const bool closed = mFile == stdout ? std::fflush(mFile) == 0 : std::fclose(mFile) == 0;
+    mFile = nullptr;
+    return closed;
+  }
+  // After a failure: what was begun goes.
+  void Discard() {
+    if (mFile != nullptr && mFile != stdout) std::fclose(mFile);
+    mFile = nullptr;
+    if (mRemovable) RemovePartial(mPath);
+  }
+
+ private:
+  std::string mPath;
+  std::FILE* mFile = nullptr;
+  bool mRemovable = false;
+};
 
 // The whole of IN through the cipher of `handle` into OUT, chunk by chunk:
 // blocks are independent, so chunks of whole blocks cipher as one buffer.
-int CipherFile(int handle, bool encrypt, const std::string& in, const std::string& out) {
+int CipherFile(int handle, bool encrypt, const std::string& in, Output& out,
+               const std::string& outPath) {
   File from(in, "rb");
-  File to(out, "wb");
-  if (from.Get() == nullptr || to.Get() == nullptr) {
-    PrintFailure(from.Get() == nullptr ? in : out);
+  if (from.Get() == nullptr) {
+    PrintFailure(in);
+    return 1;
+  }
+  if (!out.Start()) {
+    PrintFailure(outPath);
     return 1;
   }
   std::vector<unsigned char> chunk(kChunk);
   size_t got = 0;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), from.Get())) > 0) {
+  bool written = true;
+  while (written && (got = std::fread(chunk.data(), 1, chunk.size(), from.Get())) > 0) {
     const uint32_t length = static_cast<uint32_t>(got);
     encrypt ? Encode(handle, chunk.data(), length) : Decode(handle, chunk.data(), length);
-    if (std::fwrite(chunk.data(), 1, got, to.Get()) != got) break;
+    written = std::fwrite(chunk.data(), 1, got, out.Get()) == got;
   }
-  if (std::ferror(from.Get()) != 0 || std::ferror(to.Get()) != 0 || !to.Close()) {
-    PrintFailure(std::ferror(from.Get()) != 0 ? in : out);
+  const bool readFailed = std::ferror(from.Get()) != 0;
+  if (readFailed || !written || !out.Close()) {
+    PrintFailure(readFailed ? in : outPath);
+    out.Discard();
     return 1;
   }
   return 0;
@@ -147,15 +283,39 @@ int CipherFile(int handle, bool encrypt, const std::string& in, const std::strin
 // same, so a long pattern is made, or checked, one chunk at a time.
 constexpr size_t kPeriodChunk = 65535 * 16;
 
+// Whether `size` bytes fit where OUT goes: the room its file system has for
+// this user, with what OUT holds now (it is replaced). A device or pipe
+// takes what it takes.
+bool Fits(const std::string& out, uint64_t size) {
+  if (out == "-" || !IsFileOrNothing(out)) return true;
+  const fs::path path = fs::absolute(PathOf(out));
+  std::error_code error;
+  const fs::space_info room = fs::space(path.parent_path(), error);
+  if (error) return true;
+  uintmax_t free = room.available;
+  const uintmax_t held = fs::file_size(path, error);
+  if (!error) free += held;
+  if (size <= free) return true;
+  std::fprintf(stderr,
+               "rztool: %s: %" PRIu64
+               " bytes do not fit, its file system has %ju bytes free; "
+               "nothing written\n",
+               out.c_str(), size, free);
+  return false;
+}
+
 int GeneratePattern(const Args& args) {
   std::string why;
   const auto size = ParseUnsigned(args[1], UINT64_MAX, why);
   if (!size) return Refuse(why);
   const auto start = ParseUnsigned(args[2], 0xFF, why);
   if (!start) return Refuse(why);
-  File to(args[3], "wb");
+  const std::string& out = args[3];
+  if (!Fits(out, *size)) return 1;
+  const bool removable = out != "-" && IsFileOrNothing(out);
+  File to(out, "wb");
   if (to.Get() == nullptr) {
-    PrintFailure(args[3]);
+    PrintFailure(out);
     return 1;
   }
   std::vector<unsigned char> chunk(kPeriodChunk);
@@ -166,7 +326,9 @@ int GeneratePattern(const Args& args) {
     left -= piece;
   }
   if (std::ferror(to.Get()) != 0 || !to.Close()) {
-    PrintFailure(args[3]);
+    PrintFailure(out);
+    // A pattern cut short is no pattern of SIZE bytes.
+    if (removable) RemovePartial(out);
     return 1;
   }
   return 0;
@@ -219,14 +381,22 @@ int RunBf(const Args& args) {
     return Refuse("bf takes encrypt or decrypt, given " + args[0]);
   }
   if (!IsWholeBlocks(args[1])) return 1;
-  // The password comes from the prompt.
-  const int handle = CreateBF(nullptr);
-  int code = 1;
-  if (IsKeyed(handle)) {
-    code = CipherFile(handle, args[0] == "encrypt", args[1], args[2]);
-  } else {
-    std::fprintf(stderr, "rztool: no password given; nothing ciphered\n");
+  Output out;
+  if (!out.Check(args[1], args[2])) return 1;
+  Password password;
+  switch (password.Ask()) {
+    case Password::Typed::kGiven:
+      break;
+    case Password::Typed::kEmpty:
+      std::fprintf(stderr, "rztool: no password given; nothing ciphered\n");
+      return 1;
+    case Password::Typed::kTooLong:
+      std::fprintf(stderr, "rztool: the password is longer than %zu characters; nothing ciphered\n",
+                   Password::kLongest);
+      return 1;
   }
+  const int handle = CreateBF(password.Text());
+  const int code = CipherFile(handle, args[0] == "encrypt", args[1], out, args[2]);
   DeleteBF(handle);
   return code;
 }

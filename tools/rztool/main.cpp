@@ -8,6 +8,7 @@
 
 #include "Arguments.h"
 #include "Commands.h"
+#include "ToolPlatform.h"
 
 namespace {
 
@@ -55,31 +56,39 @@ constexpr Command kCommands[] = {
      "Exit 0 when written, 1 when logging is off or the level is below the one set.",
      3, 3, rztool::RunLog},
     {"ls", "ls DIR [EXT]", "the entries of DIR, . and .. included; only *.EXT with EXT",
-     "In the order the system gives them. Exit 0; 1 when DIR cannot be listed.", 1, 2,
-     rztool::RunLs},
+     "In the order the system gives them; EXT with or without its dot. Exit 0; 1 when\n"
+     "DIR cannot be listed.",
+     1, 2, rztool::RunLs},
     {"guid", "guid TEXT", "whether TEXT has the shape of a GUID (exit 0) or not (exit 1)",
      "The shape 0123abcd-4567-89AB-cdef-0123456789ab, without braces or blanks.", 1, 1,
      rztool::RunGuid},
     {"path", "path CSIDL [SUBFOLDER] [FILE]", "a path in a known folder, made when missing",
      "CSIDL is the folder's number (0x1A: application data, 0x05: documents, ...); the\n"
-     "folder and SUBFOLDER are made when missing. Exit 0; 1 when no path results.",
+     "folder and SUBFOLDER are made when missing; an empty part is joined as it is,\n"
+     "and said. Exit 0; 1 when no path results.",
      1, 3, rztool::RunPath},
     {"copy", "copy SRC DST", "copy a file; prints the result code",
      "Exit 0 only when every byte arrived (OK); 1 otherwise (CANNOT_OPEN_FILE,\n"
      "FILE_ERROR).",
      2, 2, rztool::RunCopy},
     {"md5", "md5 [FILE...]", "MD5 digests as md5sum prints them (none, or -: standard input)",
-     "One line a file, as md5sum prints it. Exit 0; 1 when a file cannot be read or\n"
-     "the digest library is missing.",
+     "One line a file, as md5sum 9.1 prints it (a name with a backslash, a line feed\n"
+     "or a carriage return escaped). Exit 0; 1 when a file cannot be read or the\n"
+     "digest library is missing.",
      0, SIZE_MAX, rztool::RunMd5},
     {"bf", "bf encrypt|decrypt IN OUT", "Blowfish over IN into OUT, the password at the prompt",
-     "IN must hold whole 8-byte blocks. A wrong password decrypts to other bytes\n"
-     "without a word. Exit 0; 1 when nothing was ciphered.",
+     "IN must hold whole 8-byte blocks; OUT must not be IN (\"-\": standard output).\n"
+     "The bell and the prompt go to the terminal (standard error without one); the\n"
+     "password, at most 56 characters, is one line of standard input, not echoed.\n"
+     "A wrong password decrypts to other bytes without a word. Exit 0; 1 when\n"
+     "nothing was ciphered.",
      3, 3, rztool::RunBf},
     {"lfsr", "lfsr generate SIZE START OUT|validate FILE",
      "write a test pattern, or check one (exit 1 when not)",
-     "generate writes SIZE bytes from the start byte START (0 to 255) into OUT;\n"
-     "validate reads FILE and exits 0 when it is a pattern, 1 when not.",
+     "generate writes SIZE bytes from the start byte START (0 to 255) into OUT\n"
+     "(\"-\": standard output), or nothing when its file system has no room for them;\n"
+     "validate reads FILE (\"-\": standard input) and exits 0 when it is a pattern,\n"
+     "1 when not.",
      2, 4, rztool::RunLfsr},
     {"threads", "threads [PRIORITY]", "a worker's id, priority and exit code; a timer's lateness",
      "PRIORITY from 0 (idle) to 6 (time critical), 3 (normal) when not given; a\n"
@@ -213,7 +222,7 @@ int RunHelp(const rztool::Args& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int rztool::Main(int argc, char** argv) {
   if (argc < 2) {
     rztool::Refuse("no command given");
     PrintUsage(stderr);

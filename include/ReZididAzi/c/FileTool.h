@@ -4,13 +4,10 @@
  * creating and listing a directory, known folders, the temporary and
  * documents folders, the local date as text, the shape of a GUID.
  *
- * Paths are UTF-8 on Windows; on Linux they are the file system's bytes and
- * are passed on as they are, and the names handed out are such bytes too
- * (UTF-8 when the file system's names are). On Windows the listing reaches
- * the system's wide calls, so any name can be listed; rz_file_copy(),
- * rz_dir_exists(), rz_dir_create(), rz_path_get(), rz_temp_dir() and
- * rz_user_home_dir() still reach its ANSI calls, so there they take and give
- * only names that the ANSI code page holds (ASCII everywhere). None of these
+ * Paths are UTF-8 on Windows, where they reach the system's wide calls, so
+ * any name the system can hold can be given; on Linux they are the file
+ * system's bytes and are passed on as they are, and the names handed out are
+ * such bytes too (UTF-8 when the file system's names are). None of these
  * functions logs.
  */
 #ifndef REZIDIDAZI_C_FILETOOL_H

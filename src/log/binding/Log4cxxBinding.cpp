@@ -33,6 +33,7 @@
 #include <string>
 
 #include "log/Log4cxxApi.h"
+#include "platform/BindingEnd.h"
 #include "platform/Utf8ThreadLocale.h"
 
 namespace {
@@ -448,11 +449,13 @@ const Log4cxxApi kApi = {
     &DescribeAppenders,
     &ReadOption,
     &DropAppenders,
+    &ReZididAzi::platform::CallAtProcessEnd,
 };
 
-// log4cxx makes its level objects on first use. Making them here, while the
-// library binds under its logger lock, orders that once for every thread
-// that logs afterwards.
+// log4cxx makes its level objects on first use. Making them once here,
+// while the library binds, orders that for every thread that logs
+// afterwards; two threads may bind at once (the library loads log4cxx before
+// it takes its logger lock), and the second waits for the first.
 void MakeLevels() {
   for (const log4cxx::LevelPtr& level :
        {log4cxx::Level::getAll(), log4cxx::Level::getTrace(), log4cxx::Level::getDebug(),
@@ -465,6 +468,7 @@ void MakeLevels() {
 }  // namespace
 
 extern "C" REZIDIDAZI_API const Log4cxxApi* ReZididAziLog4cxxApi() {
-  MakeLevels();
+  static const bool levelsMade = (MakeLevels(), true);
+  static_cast<void>(levelsMade);
   return &kApi;
 }

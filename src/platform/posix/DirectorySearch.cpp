@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "string/FileSystemText.h"
+
 namespace ReZididAzi::platform {
 
 namespace {
@@ -41,7 +43,7 @@ bool Matches(const char* name, const std::string& suffix) {
 bool ReadMatching(SearchHandle& search, String& name) {
   while (const dirent* entry = ::readdir(search.dir.get())) {
     if (Matches(entry->d_name, search.suffix)) {
-      name = String(entry->d_name);
+      detail::SetFileSystemName(name, entry->d_name);
       return true;
     }
   }
@@ -53,9 +55,10 @@ bool ReadMatching(SearchHandle& search, String& name) {
 SearchStart OpenSearch(const String& directory, const String* extension, SearchPtr& search,
                        String& name) {
   SearchPtr opened(new SearchHandle);
-  opened->dir.reset(::opendir(directory.GetAscii()));
+  // Names are bytes here: a listed name that is not UTF-8 must open again.
+  opened->dir.reset(::opendir(detail::FileSystemBytes(directory).c_str()));
   if (opened->dir == nullptr) return SearchStart::kFailed;
-  if (extension != nullptr) opened->suffix = std::string(".") + extension->GetAscii();
+  if (extension != nullptr) opened->suffix = "." + detail::FileSystemBytes(*extension);
   if (!ReadMatching(*opened, name)) return SearchStart::kNoMatch;
   search = std::move(opened);
   return SearchStart::kEntry;

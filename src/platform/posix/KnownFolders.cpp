@@ -117,7 +117,7 @@ bool Resolve(int csidl, std::string& folder) {
 
 bool GetKnownFolder(int csidl, std::string& folder) {
   std::string found;
-  if (!Resolve(csidl & ~kCsidlFlagCreate, found)) return false;
+  if (!Resolve(csidl & ~kCsidlFlagMask, found)) return false;
   while (found.size() > 1 && found.back() == '/') found.pop_back();
   if ((csidl & kCsidlFlagCreate) != 0) {
     std::error_code error;

@@ -19,4 +19,9 @@ std::string ModuleFileName(const void* module) {
   return info.dli_fname;
 }
 
+// The path calls take bytes.
+std::size_t PathLength(const std::string& path) {
+  return path.size();
+}
+
 }  // namespace ReZididAzi::platform

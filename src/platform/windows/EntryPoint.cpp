@@ -8,19 +8,30 @@
 
 namespace ReZididAzi::platform {
 
-// DllMain attaches and detaches; the objects' own end has nothing to add.
+// DllMain attaches and detaches.
 void ProcessObjectsConstructed() {}
-void ProcessObjectsEnding() {}
+
+// At process exit DllMain leaves everything as it stands; once the C
+// runtime destroys the objects, a logger made later (by a DLL detached after
+// this one) must not reach them.
+void ProcessObjectsEnding() {
+  detail::EndLibraryObjects();
+}
 
 }  // namespace ReZididAzi::platform
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
+// At process exit (`reserved` not null) the other threads were ended
+// wherever they stood, possibly holding the logger's mutex, and log4cxx is
+// about to be detached as well: nothing is waited for or released. A
+// FreeLibrary runs this under the loader lock: the release of log4cxx then
+// never waits, logs or calls user code.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   switch (reason) {
     case DLL_PROCESS_ATTACH:
       ReZididAzi::detail::AttachLibrary(instance);
       break;
     case DLL_PROCESS_DETACH:
-      ReZididAzi::detail::DetachLibrary();
+      if (reserved == nullptr) ReZididAzi::detail::DetachLibraryWithoutWaiting();
       break;
     default:
       break;

@@ -1,17 +1,27 @@
-// Files for one copy: standard file streams, which open with a sharing mode
-// that denies nothing; identity from the file's volume and index.
+// Files for one copy: handles opened with a sharing mode that denies
+// nothing, copied through a buffer. Success is every byte read written,
+// counted, so that what cannot seek (a pipe, the NUL device) copies too.
 #include "platform/FileCopy.h"
 
 #include <windows.h>
 
-#include <fstream>
+#include <vector>
 
-#include "platform/FileSystem.h"
+#include "platform/windows/PathCall.h"
 
 namespace ReZididAzi::platform {
 
 struct OpenFile {
-  std::fstream stream;
+  explicit OpenFile(HANDLE opened) : handle(opened), type(::GetFileType(opened)) {}
+  ~OpenFile() {
+    if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  HANDLE handle;
+  // FILE_TYPE_DISK for a file, FILE_TYPE_PIPE, FILE_TYPE_CHAR for a device.
+  DWORD type;
 };
 
 void OpenFileClose::operator()(OpenFile* file) const {
@@ -20,72 +30,93 @@ void OpenFileClose::operator()(OpenFile* file) const {
 
 namespace {
 
-struct HandleClose {
-  void operator()(HANDLE handle) const {
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kBufferSize = DWORD{256} << 10;
+
+FilePtr Open(const PathText& path, DWORD access, DWORD disposition) {
+  const HANDLE handle = CallWithPath(
+      path,
+      [&](const char* narrow) {
+        return ::CreateFileA(narrow, access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+      },
+      [&](const wchar_t* wide) {
+        return ::CreateFileW(wide, access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+      });
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  try {
+    return FilePtr(new OpenFile(handle));
+  } catch (...) {
     ::CloseHandle(handle);
+    throw;
   }
-};
-using Handle = std::unique_ptr<void, HandleClose>;
-
-// A handle for queries only, to a file or a folder.
-Handle OpenForQuery(const char* path) {
-  const HANDLE handle =
-      ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  return Handle(handle != INVALID_HANDLE_VALUE ? handle : nullptr);
 }
 
-bool Identify(const char* path, BY_HANDLE_FILE_INFORMATION& information) {
-  const Handle handle = OpenForQuery(path);
-  return handle != nullptr && ::GetFileInformationByHandle(handle.get(), &information) != 0;
-}
-
-FilePtr OpenStream(const char* path, std::ios::openmode mode) {
-  FilePtr file(new OpenFile);
-  file->stream.open(path, mode | std::ios::binary);
-  if (!file->stream.is_open()) return nullptr;
-  return file;
+bool WriteAll(HANDLE to, const char* data, DWORD size) {
+  while (size > 0) {
+    DWORD written = 0;
+    if (!::WriteFile(to, data, size, &written, nullptr) || written == 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
 }
 
 }  // namespace
 
-FilePtr OpenToRead(const char* path) {
-  if (IsDirectory(path)) return nullptr;
-  return OpenStream(path, std::ios::in);
+FilePtr OpenToRead(const PathText& path) {
+  // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS. A device has
+  // no end that a copy could reach (CON waits for typing).
+  FilePtr file = Open(path, GENERIC_READ, OPEN_EXISTING);
+  if (file == nullptr || (file->type != FILE_TYPE_DISK && file->type != FILE_TYPE_PIPE)) {
+    return nullptr;
+  }
+  return file;
 }
 
-FilePtr OpenToWrite(const char* path) {
-  return OpenStream(path, std::ios::out | std::ios::trunc);
+FilePtr OpenToWrite(const PathText& path) {
+  return Open(path, GENERIC_WRITE, OPEN_ALWAYS);
 }
 
-bool IsSameFile(const char* first, const char* second) {
+bool IsSameFile(const OpenFile& first, const OpenFile& second) {
+  if (first.type != FILE_TYPE_DISK || second.type != FILE_TYPE_DISK) return false;
   BY_HANDLE_FILE_INFORMATION one;
   BY_HANDLE_FILE_INFORMATION other;
-  return Identify(first, one) && Identify(second, other) &&
+  return ::GetFileInformationByHandle(first.handle, &one) != 0 &&
+         ::GetFileInformationByHandle(second.handle, &other) != 0 &&
          one.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
          one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
 }
 
-// The stream copy reports neither a short read nor a short write: the
-// destination's length against the source's tells.
+bool Truncate(OpenFile& file) {
+  if (file.type != FILE_TYPE_DISK) return true;
+  LARGE_INTEGER start{};
+  return ::SetFilePointerEx(file.handle, start, nullptr, FILE_BEGIN) != 0 &&
+         ::SetEndOfFile(file.handle) != 0;
+}
+
 bool CopyToEnd(OpenFile& from, OpenFile& to) {
-  std::fstream& in = from.stream;
-  const std::streamoff start = in.tellg();
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg() - start;
-  in.seekg(start);
-  if (!in || size < 0) return false;
-  // Inserting nothing would mark the destination failed.
-  if (in.rdbuf()->sgetc() == std::fstream::traits_type::eof()) return true;
-  to.stream << in.rdbuf();
-  to.stream.flush();
-  return !to.stream.fail() && to.stream.tellp() >= size &&
-         in.rdbuf()->sgetc() == std::fstream::traits_type::eof();
+  std::vector<char> buffer(kBufferSize);
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(from.handle, buffer.data(), kBufferSize, &got, nullptr)) {
+      // A pipe ends when its writer closes it.
+      return from.type == FILE_TYPE_PIPE && ::GetLastError() == ERROR_BROKEN_PIPE;
+    }
+    // A file ends with an empty read; a pipe also passes empty writes on.
+    if (got == 0) {
+      if (from.type == FILE_TYPE_PIPE) continue;
+      return true;
+    }
+    if (!WriteAll(to.handle, buffer.data(), got)) return false;
+  }
 }
 
 bool CloseFile(FilePtr file) {
-  file->stream.close();
-  return !file->stream.fail();
+  const HANDLE handle = file->handle;
+  file->handle = INVALID_HANDLE_VALUE;
+  return ::CloseHandle(handle) != 0;
 }
 
 }  // namespace ReZididAzi::platform

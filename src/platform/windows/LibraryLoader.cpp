@@ -30,10 +30,12 @@ HMODULE AsModule(void* library) {
 
 // The loader keeps one module per file name for all who load it, so there
 // is no scope to choose. Loaded through the path's wide form, so that a
-// folder name outside the ANSI code page still loads.
+// folder name outside the ANSI code page still loads, and with the altered
+// search path, so that the DLLs the library imports are looked for beside it
+// rather than beside the program.
 void* LoadLibraryFile(const std::string& path, bool /*global*/, std::string& error) {
   const std::wstring wide = detail::Utf8ToWide(path.data(), path.size());
-  HMODULE const library = ::LoadLibraryW(wide.c_str());
+  HMODULE const library = ::LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (library == nullptr) error = LastErrorText(path);
   return library;
 }

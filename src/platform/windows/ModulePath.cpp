@@ -30,4 +30,8 @@ std::string ModuleFileName(const void* module) {
   }
 }
 
+std::size_t PathLength(const std::string& path) {
+  return detail::Utf8ToWide(path.data(), path.size()).size();
+}
+
 }  // namespace ReZididAzi::platform

@@ -197,6 +197,9 @@ const void* Anchor() {
   return address;
 }
 
+// The double has no process end of its own to report.
+void CallAtProcessEnd(void (*)()) {}
+
 const Log4cxxApi kApi = {
     ReZididAzi::detail::kLog4cxxApiVersion,
     sizeof(Log4cxxApi),
@@ -211,6 +214,7 @@ const Log4cxxApi kApi = {
     &DescribeAppenders,
     &ReadOption,
     &DropAppenders,
+    &CallAtProcessEnd,
 };
 
 }  // namespace
