@@ -137,6 +137,16 @@ int LogRecords(int count) {
   return 0;
 }
 
+// Each argument as one record's message.
+int LogMessages(int count, char** messages) {
+  const Logger logger("Scenario", CONFIG_FROM_FILE);
+  for (int i = 0; i < count; ++i) {
+    logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::LogMessages", "%s", messages[i]);
+  }
+  ReportState(logger);
+  return 0;
+}
+
 int Installer(int count) {
   const Logger logger("Installer", CONFIG_INSTALLER_LOG);
   const std::string padding(200, 'i');
@@ -345,6 +355,7 @@ int main(int argc, char** argv) {
   if (command == "exit-after-failed-start") return ExitAfterFailedStart();
   if (command == "early") return Early();
   if (command == "log") return LogRecords(number);
+  if (command == "messages") return LogMessages(argc - 2, argv + 2);
   if (command == "installer") return Installer(number);
   if (command == "restart") return Restart();
   if (command == "unload-held") return UnloadHeld();
