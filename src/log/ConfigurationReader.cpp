@@ -508,4 +508,16 @@ void DefaultAppendersToUtf8(PropertySet& properties) {
   }
 }
 
+void KeepFinalBackslashes(PropertySet& properties) {
+  constexpr std::wstring_view kOption = L".ConversionPattern";
+  std::vector<std::pair<std::wstring, std::wstring>> changes;
+  for (const auto& [key, value] : properties.Entries()) {
+    if (!EndsWithNoCase(key, kOption)) continue;
+    const std::size_t kept = value.find_last_not_of(L'\\');
+    const std::size_t run = value.size() - (kept == std::wstring::npos ? 0 : kept + 1);
+    if (run % 2 == 1) changes.emplace_back(key, value + L'\\');
+  }
+  for (auto& [key, value] : changes) properties.Put(key, std::move(value), properties.Line(key));
+}
+
 }  // namespace ReZididAzi::detail

@@ -113,6 +113,12 @@ const std::wstring* FindRootLoggerValue(const PropertySet& properties);
 // log4cxx would otherwise write through the C locale.
 void DefaultAppendersToUtf8(PropertySet& properties);
 
+// Doubles the backslash that ends a ConversionPattern after an odd run of
+// them: log4cxx's pattern reader takes a backslash with the character after
+// it, reads past the end of such a value and ends the process. Doubled, it
+// is the one literal backslash that the line holds.
+void KeepFinalBackslashes(PropertySet& properties);
+
 }  // namespace ReZididAzi::detail
 
 #endif

@@ -201,6 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    ":3: read here as \"log4j.rootLogger\" = \"INFO, \\\", but log4cxx's own reader "
                    "would read \"log4j.rootLogger\" = \"INFO, console\""},
+        // log4cxx's pattern reader would run past the final backslash.
+        DoctorCase{"BackslashEndsAPattern",
+                   "log4j.rootLogger=INFO, console\n"
+                   "log4j.appender.console.layout.ConversionPattern=%m\\\n",
+                   1,
+                   ":4: read here as \"log4j.appender.console.layout.ConversionPattern\" = "
+                   "\"%m\\\", but log4cxx's own reader would read "
+                   "\"log4j.appender.console.layout.ConversionPattern\" = \"%m\""},
         DoctorCase{"EqualsAndColonsInAPattern",
                    "log4j.rootLogger=INFO, console\n"
                    "log4j.appender.console.layout.ConversionPattern=%d{HH:mm:ss} %c: key=%m%n\n",
@@ -559,6 +567,23 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"CategoryOutsideTheBmp", "\xF0\x9F\x93\xB7.lens", "%c|%m%n",
                    "\xF0\x9F\x93\xB7.lens|hello"}),
     [](const ::testing::TestParamInfo<RecordCase>& c) { return std::string(c.param.name); });
+
+// log4cxx's pattern reader takes a backslash with the character after it
+// and would read past the end of this pattern: the record keeps it as
+// written.
+TEST(FinalBackslash, StaysInTheRecord) {
+  rztest::TempDir folder;
+  const rztest::ChildResult result =
+      LogInTheCLocale(folder, FileConfiguration("out.log", "%m|\\"), "camera", "hello");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::ifstream log(folder.Path() / "out.log", std::ios::binary);
+  std::ostringstream read;
+  read << log.rdbuf();
+  const std::string written = read.str();
+  const std::string last = "|\\hello|\\";
+  ASSERT_GE(written.size(), last.size()) << written;
+  EXPECT_EQ(written.substr(written.size() - last.size()), last) << written;
+}
 
 TEST(LocaleFreeText, ReachesTheConsoleAsUtf8) {
   if (!ArgumentsOutsideAsciiReachRztool()) GTEST_SKIP() << "the message is no ASCII argument";
