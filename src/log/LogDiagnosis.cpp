@@ -307,6 +307,34 @@ void NoteAppendersNotCreated(const PropertySet& properties, const std::set<std::
   }
 }
 
+// A link that leads nowhere: log4cxx opens through it and makes the folders
+// of the path it was given, never those of the link's target.
+void CheckDanglingLink(const std::filesystem::path& link, std::string& state,
+                       std::string& problem) {
+  namespace fs = std::filesystem;
+  constexpr int kMostLinks = 40;
+  std::error_code error;
+  fs::path target = link;
+  for (int i = 0; i < kMostLinks && fs::is_symlink(fs::symlink_status(target, error)); ++i) {
+    const fs::path next = fs::read_symlink(target, error);
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  if (fs::is_symlink(fs::symlink_status(target, error))) {
+    problem = state = "it is a link that never leads to a file";
+    return;
+  }
+  const std::string file = target.u8string();
+  const std::string folder = FolderOf(file);
+  if (!fs::is_directory(fs::u8path(folder), error)) {
+    problem = "it is a link to " + Quoted(file) + ", whose folder " + Quoted(folder) +
+              " does not exist, so the file cannot be created";
+  } else if (!platform::CanWriteInFolder(folder)) {
+    problem = "it is a link to " + Quoted(file) + ", whose folder " + Quoted(folder) +
+              " cannot be written to, so the file cannot be created";
+  }
+  state = problem.empty() ? "it is a link to " + Quoted(file) + ", which log4cxx creates" : problem;
+}
+
 }  // namespace
 
 void LocateConfiguration(LogStatus& status) {
@@ -354,6 +382,16 @@ void CheckLogFile(const std::string& file, bool rolling, std::string& state, std
   const std::string folder = FolderOf(file);
   if (fs::is_directory(found)) {
     problem = state = "it is a folder";
+    return;
+  }
+  // Opening a pipe for writing waits for a reader, and the program with it.
+  if (fs::is_fifo(found)) {
+    problem = state =
+        "it is a named pipe: a program that starts logging waits until something reads from it";
+    return;
+  }
+  if (!fs::exists(found) && fs::is_symlink(fs::symlink_status(path, error))) {
+    CheckDanglingLink(path, state, problem);
     return;
   }
   if (fs::exists(found)) {

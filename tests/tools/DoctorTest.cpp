@@ -10,6 +10,7 @@
 #include <string>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -253,7 +254,8 @@ std::string Snapshot(const std::filesystem::path& folder) {
   std::string all;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     all += entry.path().string();
-    if (entry.is_regular_file()) {
+    std::error_code linkLoop;
+    if (entry.is_regular_file(linkLoop)) {
       all += " " + std::to_string(entry.file_size()) + " " +
              std::to_string(entry.last_write_time().time_since_epoch().count());
     }
@@ -373,6 +375,72 @@ TEST(DoctorWithoutLog4cxx, StillShowsAndReadsTheConfiguration) {
     EXPECT_NE(result.out.find(row), std::string::npos) << row << "\n" << result.out;
   }
 }
+
+#endif
+
+#ifndef _WIN32
+// Log files that are no plain file, tested without opening them: what
+// opening "app.log" in the case's folder would do.
+struct LogPathCase {
+  const char* name;
+  // Makes app.log in the folder.
+  void (*make)(const std::filesystem::path& folder);
+  int exitCode;
+  const char* expected;
+};
+
+void PrintTo(const LogPathCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DoctorLogPath : public ::testing::TestWithParam<LogPathCase> {};
+
+TEST_P(DoctorLogPath, SaysWhatOpeningItWouldDo) {
+  const LogPathCase& c = GetParam();
+  rztest::TempDir folder;
+  c.make(folder.Path());
+  const std::filesystem::path file = folder.Path() / "case.logcfg";
+  std::ofstream(file) << "log4j.rootLogger=INFO, F\n"
+                         "log4j.appender.F=org.apache.log4j.FileAppender\n"
+                         "log4j.appender.F.File=$(RZ_FOLDER)/app.log\n"
+                         "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n";
+  const std::string before = Snapshot(folder.Path());
+  const rztest::ChildResult result = Lf(rztest::ChildProcess(RZ_TOOL)
+                                            .Arg("doctor")
+                                            .Env("QV_LOG_CONFIG", file.string())
+                                            .Env("RZ_FOLDER", Named(folder.Path()))
+                                            .Run());
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
+  EXPECT_NE(result.out.find(c.expected), std::string::npos) << result.out;
+  EXPECT_EQ(Snapshot(folder.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DoctorLogPath,
+    ::testing::Values(
+        // A program would wait in log4cxx's open for a reader.
+        LogPathCase{"NamedPipe",
+                    [](const std::filesystem::path& folder) {
+                      ASSERT_EQ(::mkfifo((folder / "app.log").c_str(), 0600), 0);
+                    },
+                    1, ":2: appender \"F\" cannot write its file: it is a named pipe"},
+        // log4cxx makes the folders of the path it was given, not the link's.
+        LogPathCase{"LinkIntoAMissingFolder",
+                    [](const std::filesystem::path& folder) {
+                      std::filesystem::create_symlink("gone/app.log", folder / "app.log");
+                    },
+                    1, "/gone/app.log\", whose folder"},
+        LogPathCase{"LinkToAFileNotMadeYet",
+                    [](const std::filesystem::path& folder) {
+                      std::filesystem::create_symlink("real.log", folder / "app.log");
+                    },
+                    0, "/real.log\", which log4cxx creates)"},
+        LogPathCase{"LinkToItself",
+                    [](const std::filesystem::path& folder) {
+                      std::filesystem::create_symlink("app.log", folder / "app.log");
+                    },
+                    1, "it is a link that never leads to a file"}),
+    [](const ::testing::TestParamInfo<LogPathCase>& c) { return std::string(c.param.name); });
 
 #endif
 
