@@ -472,7 +472,7 @@ std::vector<std::wstring> RootAppenderNames(std::wstring_view value) {
   std::size_t comma = value.find(L',');
   while (comma != std::wstring_view::npos) {
     const std::size_t next = value.find(L',', comma + 1);
-    const std::wstring_view name = TrimBlanks(value.substr(
+    const std::wstring_view name = TrimSpaces(value.substr(
         comma + 1, next == std::wstring_view::npos ? std::wstring_view::npos : next - comma - 1));
     if (!name.empty()) names.emplace_back(name);
     comma = next;

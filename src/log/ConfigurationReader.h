@@ -100,8 +100,9 @@ void DiagnoseConfigurationLine(std::wstring_view piece, const std::string& file,
 bool ReadConfigurationFile(const std::string& path, PropertySet& properties,
                            std::vector<LogFinding>& findings, std::string& error);
 
-// The appender names that a rootLogger value lists after its level, blanks
-// around each removed, empty names left out.
+// The appender names that a rootLogger value lists after its level, as
+// log4cxx reads them: the spaces around each removed (a tab stays), empty
+// names left out.
 std::vector<std::wstring> RootAppenderNames(std::wstring_view value);
 
 // The rootLogger value of a property set ("log4j.rootLogger", else the

@@ -187,7 +187,8 @@ class ValueChecker {
   // the value begins with ','.
   void CheckLoggerLevel(const std::wstring& key, const std::wstring& value) {
     if (value.empty() || value.front() == L',') return;
-    const std::wstring level(TrimBlanks(std::wstring_view(value).substr(0, value.find(L','))));
+    // As log4cxx reads it: a tab around the level is part of it.
+    const std::wstring level(TrimSpaces(std::wstring_view(value).substr(0, value.find(L','))));
     if (SameNoCase(level, L"INHERITED") || SameNoCase(level, L"NULL")) {
       const bool root = SameText(key, L"log4j.rootLogger") || SameText(key, L"log4j.rootCategory");
       if (root) {
@@ -201,7 +202,7 @@ class ValueChecker {
 
   void CheckLevel(Log4cxxReading reading, const std::wstring& key, const std::wstring& level) {
     if (!Read(reading, level)) {
-      Note(LogFindingKind::LevelUnknown, key, ToUtf8(std::wstring(TrimBlanks(level))), mOut);
+      Note(LogFindingKind::LevelUnknown, key, ToUtf8(std::wstring(TrimSpaces(level))), mOut);
     }
   }
 
@@ -217,7 +218,7 @@ class ValueChecker {
 
   void CheckClass(Log4cxxReading reading, const std::wstring& key, const std::wstring& value) {
     if (!Read(reading, value)) {
-      Note(LogFindingKind::ClassUnknown, key, ToUtf8(std::wstring(TrimBlanks(value))), mOut);
+      Note(LogFindingKind::ClassUnknown, key, ToUtf8(std::wstring(TrimSpaces(value))), mOut);
     }
   }
 

@@ -159,6 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "TRACE, DEBUG, INFO, WARN, ERROR, FATAL, OFF); log4cxx uses ALL"},
         DoctorCase{"RootSetToNull", "log4j.rootLogger=NULL, console\n", 1,
                    ":3: level \"NULL\" of \"log4j.rootLogger\""},
+        // log4cxx trims spaces, never tabs.
+        DoctorCase{"TabAfterALevel", "log4j.rootLogger=INFO\t, console\n", 1,
+                   ":3: level \"INFO\t\" of \"log4j.rootLogger\" is not one of log4cxx's"},
+        DoctorCase{"TabBeforeAnAppender", "log4j.rootLogger=INFO,\tconsole\n", 1,
+                   ":3: \"log4j.rootLogger\" names appender \"\tconsole\", which log4cxx did not "
+                   "create"},
+        DoctorCase{"TabAfterAThreshold",
+                   "log4j.rootLogger=INFO, console\nlog4j.appender.console.Threshold=WARN\t\n", 1,
+                   ":4: level \"WARN\t\" of \"log4j.appender.console.Threshold\""},
         DoctorCase{"LoggerNamesAMissingAppender",
                    "log4j.rootLogger=INFO, console\nlog4j.logger.camera=DEBUG, nothere\n", 1,
                    ":4: \"log4j.logger.camera\" names appender \"nothere\""},
