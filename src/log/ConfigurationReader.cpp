@@ -340,7 +340,11 @@ void CompareWithPropertiesReader(std::wstring_view text,
   std::map<unsigned int, const PropertiesEntry*> continuing;
   for (const PropertiesEntry& entry : entries) {
     if (entry.value.empty()) continue;
-    starting.emplace(entry.firstLine, &entry);
+    // A carriage return alone ends a line there, and the walk here.
+    if (!starting.emplace(entry.firstLine, &entry).second && IsLog4jKey(entry.key)) {
+      findings.push_back(LogFinding{LogFindingKind::ReadDifferently, path, entry.firstLine, "",
+                                    "nothing", Rendered(entry.key, entry.value)});
+    }
     for (unsigned int line = entry.firstLine + 1; line <= entry.lastLine; ++line) {
       continuing.emplace(line, &entry);
     }

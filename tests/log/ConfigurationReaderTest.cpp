@@ -479,6 +479,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {K::LineIgnored, 2, ""},
                      {K::ReadDifferently, 3, "\"log4j.rootLogger\" = \"INFO, log4j.x=A\""},
                      {K::ReadDifferently, 4, "the rest of the value of line 3"}}},
+        ReadingCase{"CarriageReturnsAlone",
+                    "log4j.rootLogger=INFO, A\r"
+                    "log4j.appender.A=org.apache.log4j.ConsoleAppender\r",
+                    {{K::ReadDifferently, 1,
+                      "\"log4j.appender.A\" = \"org.apache.log4j.ConsoleAppender\""}}},
         ReadingCase{
             "LeadingEquals",
             "log4j.appender.A.layout.ConversionPattern==%m%n\n",
