@@ -57,6 +57,9 @@ enum class LogFindingKind {
   // An appender's file cannot be opened, created or rolled over; `text`
   // is the appender's name, `log4cxxReading` the reason.
   AppenderFileUnusable,
+  // A rolling policy without the FileNamePattern it needs, for which
+  // log4cxx refuses the whole configuration; `text` is the policy's class.
+  PolicyWithoutPattern,
 };
 
 // One finding of the configuration's reading or of log4cxx's answer.

@@ -162,7 +162,7 @@ class ValueChecker {
         CheckClass(Log4cxxReading::LayoutClass, key, value);
         break;
       case OptionKind::RollingPolicyClass:
-        CheckClass(Log4cxxReading::RollingPolicyClass, key, value);
+        if (CheckClass(Log4cxxReading::RollingPolicyClass, key, value)) CheckPattern(key);
         break;
       case OptionKind::TriggeringPolicyClass:
         CheckClass(Log4cxxReading::TriggeringPolicyClass, key, value);
@@ -216,10 +216,26 @@ class ValueChecker {
          "log4cxx reads " + std::string(mOut) + (size ? " bytes" : ""));
   }
 
-  void CheckClass(Log4cxxReading reading, const std::wstring& key, const std::wstring& value) {
-    if (!Read(reading, value)) {
-      Note(LogFindingKind::ClassUnknown, key, ToUtf8(std::wstring(TrimSpaces(value))), mOut);
+  // True when log4cxx can make the class; mOut then names it.
+  bool CheckClass(Log4cxxReading reading, const std::wstring& key, const std::wstring& value) {
+    if (Read(reading, value)) return true;
+    Note(LogFindingKind::ClassUnknown, key, ToUtf8(std::wstring(TrimSpaces(value))), mOut);
+    return false;
+  }
+
+  // log4cxx's two rolling policies throw when they start without a
+  // FileNamePattern, and log4cxx then applies nothing of the file.
+  void CheckPattern(const std::wstring& policyKey) {
+    const std::string policy = mOut;
+    if (policy != "FixedWindowRollingPolicy" && policy != "TimeBasedRollingPolicy") return;
+    const std::wstring prefix = policyKey + L".";
+    for (const auto& [key, value] : mProperties.Entries()) {
+      if (BeginsWith(key, prefix) &&
+          SameNoCase(std::wstring_view(key).substr(prefix.size()), L"FileNamePattern")) {
+        return;
+      }
     }
+    Note(LogFindingKind::PolicyWithoutPattern, policyKey, policy, "");
   }
 
   const Log4cxxApi& mApi;

@@ -195,6 +195,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "log4j.rootLogger=INFO, console\nlog4j.appender.console.Encoding=UTF-8x\n", 1,
                    ":4: value \"UTF-8x\" of \"log4j.appender.console.Encoding\" is not read as "
                    "written: log4cxx knows no such encoding"},
+        DoctorCase{"RollingPolicyWithoutPattern",
+                   "log4j.rootLogger=INFO, console, R\n"
+                   "log4j.appender.R=org.apache.log4j.rolling.RollingFileAppender\n"
+                   "log4j.appender.R.rollingPolicy=org.apache.log4j.rolling."
+                   "FixedWindowRollingPolicy\n"
+                   "log4j.appender.R.layout=org.apache.log4j.PatternLayout\n",
+                   1,
+                   ":5: rolling policy \"FixedWindowRollingPolicy\" of "
+                   "\"log4j.appender.R.rollingPolicy\" has no FileNamePattern"},
+        DoctorCase{
+            "RefusedForAPolicyWithoutPattern",
+            "log4j.rootLogger=INFO, console, R\n"
+            "log4j.appender.R=org.apache.log4j.rolling.RollingFileAppender\n"
+            "log4j.appender.R.rollingPolicy=org.apache.log4j.rolling.TimeBasedRollingPolicy\n"
+            "log4j.appender.R.layout=org.apache.log4j.PatternLayout\n",
+            1,
+            "logging          on, but log4cxx refused the configuration (Illegal state); "
+            "the root logger has no appender"},
         // The file format against log4cxx's own reader.
         DoctorCase{"BlankBeforeAFile",
                    "log4j.rootLogger=INFO, console\nlog4j.appender.F.File= out/app.log\n", 1,
