@@ -41,8 +41,14 @@ class DiagnosisCopy {
  private:
   bool mActive = false;
   std::string mFolder;
-  // Each copy's path, and the real file it stands for.
-  std::vector<std::pair<std::string, std::string>> mCopies;
+  // Each copy's path; the real file it stands for; and the real folder of
+  // what log4cxx fills in after the copy's own folder.
+  struct Copy {
+    std::string path;
+    std::string real;
+    std::string realFolder;
+  };
+  std::vector<Copy> mCopies;
 };
 
 }  // namespace ReZididAzi::detail

@@ -349,6 +349,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "log4j.appender.A.rollingPolicy.FileNamePattern="
                       "$(RZ_FOLDER)/app.%d{yyyy-MM-dd}.log\n",
                       "/logs/app.2"},
+        // A folder a year: the copy keeps the conversion that log4cxx needs.
+        UntouchedCase{"DateInTheFolder",
+                      "log4j.appender.A=org.apache.log4j.rolling.RollingFileAppender\n"
+                      "log4j.appender.A.rollingPolicy=org.apache.log4j.rolling."
+                      "TimeBasedRollingPolicy\n"
+                      "log4j.appender.A.rollingPolicy.FileNamePattern="
+                      "$(RZ_FOLDER)/%d{yyyy}/app.log\n",
+                      "/app.log\" (its folder \""},
         UntouchedCase{"AFolderThatDoesNotExistYet",
                       "log4j.appender.A=org.apache.log4j.FileAppender\n"
                       "log4j.appender.A.File=$(RZ_FOLDER)/new/deeper/app.log\n",
