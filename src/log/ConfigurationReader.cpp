@@ -289,18 +289,15 @@ std::string Rendered(const std::wstring& key, const std::wstring& value) {
 
 // Two values of one key that log4cxx acts on alike: a file appender halves
 // doubled backslashes, a pattern reads its escapes. A path whose single
-// backslashes log4cxx's own reader would drop is read here as written,
-// which is what its writer meant.
+// backslashes log4cxx's own reader would drop, or read as escapes
+// (C:\temp\new.log), is read here as written, which is what its writer
+// meant.
 bool SameInEffect(const std::wstring& key, const std::wstring& ours, const std::wstring& theirs) {
   if (SameText(ours, theirs)) return true;
   const OptionKind kind = KindOfKey(key);
   if (kind == OptionKind::FilePath || kind == OptionKind::FilePattern) {
-    std::wstring withoutBackslashes = ours;
-    withoutBackslashes.erase(
-        std::remove(withoutBackslashes.begin(), withoutBackslashes.end(), L'\\'),
-        withoutBackslashes.end());
     return SameText(StripDuplicateBackslashes(ours), StripDuplicateBackslashes(theirs)) ||
-           SameText(withoutBackslashes, theirs);
+           SameText(UnescapeAsPropertiesValue(ours), theirs);
   }
   return EndsWithNoCase(key, L".ConversionPattern") &&
          SameText(ConvertSpecialCharacters(ours), ConvertSpecialCharacters(theirs));

@@ -492,7 +492,8 @@ INSTANTIATE_TEST_SUITE_P(
         // single one is kept here, as a Windows path needs.
         ReadingCase{"WindowsPaths",
                     "log4j.appender.A.File=C:\\\\logs\\\\app.log\n"
-                    "log4j.appender.B.File=C:\\logs\\app.log\n",
+                    "log4j.appender.B.File=C:\\logs\\app.log\n"
+                    "log4j.appender.C.File=C:\\temp\\new\\run.log\n",
                     {}},
         ReadingCase{"EscapedCharacterElsewhere",
                     "log4j.appender.A.Encoding=UTF\\-8\n",
