@@ -544,21 +544,46 @@ TEST(DoctorFile, AFolderThatCannotBeWrittenFailsTheVerdict) {
 
 #endif
 
-TEST(RztoolLog, ARefusedLevelNamesTheLevelSet) {
+// A record that rztool log does not write, and why it says so.
+struct RefusedCase {
+  const char* name;
+  const char* configuration;
+  const char* level;
+  const char* expected;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RztoolLogRefuses : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RztoolLogRefuses, NamingWhatStandsInTheWay) {
+  const RefusedCase& c = GetParam();
   rztest::TempDir folder;
   const std::filesystem::path file = folder.Path() / "case.logcfg";
-  std::ofstream(file) << "log4j.rootLogger=WARN, console\n" << kConsole;
+  std::ofstream(file) << c.configuration << kConsole;
   const rztest::ChildResult result = Lf(rztest::ChildProcess(RZ_TOOL)
                                             .Arg("log")
                                             .Arg("camera")
-                                            .Arg("INFO")
+                                            .Arg(c.level)
                                             .Arg("hello")
                                             .Env("QV_LOG_CONFIG", file.string())
                                             .Run());
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("INFO is below the level set for camera, WARN"), std::string::npos)
-      << result.err;
+  EXPECT_NE(result.err.find(c.expected), std::string::npos) << result.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RztoolLogRefuses,
+    ::testing::Values(RefusedCase{"BelowTheLevelSet", "log4j.rootLogger=WARN, console\n", "INFO",
+                                  "INFO is below the level set for camera, WARN"},
+                      // The logger's level lets ERROR through; the
+                      // repository's threshold does not.
+                      RefusedCase{"BelowTheThreshold",
+                                  "log4j.rootLogger=INFO, console\nlog4j.threshold=OFF\n", "ERROR",
+                                  "ERROR is below log4j.threshold"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& c) { return std::string(c.param.name); });
 
 // rztool never calls setlocale, and the child runs without LANG or LC_*:
 // the C locale throughout. Writes `configuration` into `folder` and logs
