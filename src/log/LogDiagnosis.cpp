@@ -155,6 +155,9 @@ class ValueChecker {
                "log4cxx knows no such encoding and writes through the C locale");
         }
         break;
+      case OptionKind::Target:
+        CheckTarget(key, value);
+        break;
       case OptionKind::AppenderClass:
         CheckClass(Log4cxxReading::AppenderClass, key, value);
         break;
@@ -214,6 +217,14 @@ class ValueChecker {
     if ((size ? ParseSize(value, meant) : ParseInteger(value, meant)) && meant == read) return;
     Note(LogFindingKind::ValueMisread, key, ToUtf8(value),
          "log4cxx reads " + std::string(mOut) + (size ? " bytes" : ""));
+  }
+
+  // A console appender writes to System.out unless told System.err.
+  void CheckTarget(const std::wstring& key, const std::wstring& value) {
+    const std::wstring_view target = TrimSpaces(value);
+    if (SameNoCase(target, L"System.out") || SameNoCase(target, L"System.err")) return;
+    Note(LogFindingKind::ValueMisread, key, ToUtf8(value),
+         "log4cxx knows System.out and System.err, and writes to System.out");
   }
 
   // True when log4cxx can make the class; mOut then names it.

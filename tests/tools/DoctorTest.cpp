@@ -213,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "logging          on, but log4cxx refused the configuration (Illegal state); "
             "the root logger has no appender"},
+        DoctorCase{"UnknownTarget",
+                   "log4j.rootLogger=INFO, console\nlog4j.appender.console.Target=System.errr\n", 1,
+                   ":4: value \"System.errr\" of \"log4j.appender.console.Target\" is not read as "
+                   "written: log4cxx knows System.out and System.err"},
         // The file format against log4cxx's own reader.
         DoctorCase{"BlankBeforeAFile",
                    "log4j.rootLogger=INFO, console\nlog4j.appender.F.File= out/app.log\n", 1,
