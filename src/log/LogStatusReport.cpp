@@ -183,7 +183,7 @@ std::string LoggingLine(const LogStatus& status, bool healthy) {
   if (healthy) return "on";
   std::vector<std::string> reasons;
   if (!status.configureError.empty()) {
-    reasons.push_back("log4cxx refused the configuration (" + status.configureError + ")");
+    reasons.push_back("the configuration was not applied (" + status.configureError + ")");
   }
   if (status.rootAppenders.empty()) reasons.push_back("the root logger has no appender");
   std::size_t others = 0;

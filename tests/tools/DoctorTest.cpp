@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
             "log4j.appender.R.rollingPolicy=org.apache.log4j.rolling.TimeBasedRollingPolicy\n"
             "log4j.appender.R.layout=org.apache.log4j.PatternLayout\n",
             1,
-            "logging          on, but log4cxx refused the configuration (Illegal state); "
+            "logging          on, but the configuration was not applied (Illegal state); "
             "the root logger has no appender"},
         DoctorCase{"UnknownTarget",
                    "log4j.rootLogger=INFO, console\nlog4j.appender.console.Target=System.errr\n", 1,
