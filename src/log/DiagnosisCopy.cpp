@@ -75,6 +75,9 @@ void DiagnosisCopy::Redirect(const Log4cxxApi& api, PropertySet& properties) {
   for (auto& [key, copy] : changes) {
     properties.Put(key, std::move(copy), properties.Line(key));
   }
+  // No record of the diagnosis reaches an output: an appender that sends
+  // records (to syslog, a socket, a mail server) would deliver them for real.
+  properties.Put(L"log4j.threshold", L"OFF", properties.Line(L"log4j.threshold"));
 }
 
 // A file that log4cxx named after a copied pattern (a rolling policy's

@@ -10,6 +10,9 @@
 #include <string>
 
 #ifndef _WIN32
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -480,6 +483,37 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     1, "it is a link that never leads to a file"}),
     [](const ::testing::TestParamInfo<LogPathCase>& c) { return std::string(c.param.name); });
+
+#endif
+
+#ifndef _WIN32
+// An appender that sends records sends none of the diagnosis's: a syslog
+// appender aimed at a socket of the test's own.
+TEST(DoctorFile, SendsNoRecordToASyslogServer) {
+  const int server = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  rztest::TempDir folder;
+  const std::filesystem::path file = folder.Path() / "case.logcfg";
+  std::ofstream(file) << "log4j.rootLogger=INFO, S\n"
+                         "log4j.appender.S=org.apache.log4j.net.SyslogAppender\n"
+                         "log4j.appender.S.SyslogHost=127.0.0.1:"
+                      << ntohs(address.sin_port)
+                      << "\nlog4j.appender.S.layout=org.apache.log4j.PatternLayout\n";
+  const rztest::ChildResult result =
+      Lf(rztest::ChildProcess(RZ_TOOL).Arg("doctor").Env("QV_LOG_CONFIG", file.string()).Run());
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_NE(result.out.find("appender       S (SyslogAppender)"), std::string::npos) << result.out;
+  // Loopback datagrams have arrived by the time the child has ended.
+  char record[512];
+  EXPECT_LT(::recv(server, record, sizeof record, MSG_DONTWAIT), 0);
+  ::close(server);
+}
 
 #endif
 
