@@ -176,7 +176,8 @@ REZIDIDAZI_API LogStatus GetLogStatus();
 // that the configuration names. Before the first Logger of the process, it
 // runs the start sequence with each file option of the configuration
 // (File, FileNamePattern, ActiveFileName) pointed into a private temporary
-// folder, asks log4cxx what it made of the configuration, and tests the
+// folder and every record turned off (no appender sends one), asks log4cxx
+// what it made of the configuration, and tests the
 // real files and folders for what opening them would need; then it removes
 // every appender from log4cxx and the temporary folder, and the next Logger
 // of the process runs the start sequence with the real files, as a first
