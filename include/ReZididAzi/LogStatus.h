@@ -177,12 +177,11 @@ REZIDIDAZI_API LogStatus GetLogStatus();
 // runs the start sequence with each file option of the configuration
 // (File, FileNamePattern, ActiveFileName) pointed into a private temporary
 // folder and every record turned off (no appender sends one), asks log4cxx
-// what it made of the configuration, and tests the
-// real files and folders for what opening them would need; then it removes
-// every appender from log4cxx and the temporary folder, and the next Logger
-// of the process runs the start sequence with the real files, as a first
-// Logger does. After the first Logger it changes nothing and gives
-// GetLogStatus().
+// what it made of the configuration, and tests the real files and folders
+// for what opening them would need; then it removes every appender from
+// log4cxx and the temporary folder, and the next Logger of the process runs
+// the start sequence with the real files, as a first Logger does. After the
+// first Logger it changes nothing and gives GetLogStatus().
 REZIDIDAZI_API LogStatus DiagnoseLogging();
 
 // The level in force for a category (its own, or the one it inherits), as
