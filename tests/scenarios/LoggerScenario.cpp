@@ -174,6 +174,16 @@ int Restart() {
   return 0;
 }
 
+// A program that diagnoses its logging first, then logs.
+int DiagnoseThenLog() {
+  const ReZididAzi::LogStatus diagnosed = ReZididAzi::DiagnoseLogging();
+  Report("diagnosed healthy=" + std::to_string(ReZididAzi::IsLogHealthy(diagnosed) ? 1 : 0));
+  const Logger logger("Scenario", CONFIG_FROM_FILE);
+  logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::DiagnoseThenLog", "after diagnosis");
+  Report("appenders=" + std::to_string(ReZididAzi::GetLogStatus().rootAppenders.size()));
+  return 0;
+}
+
 // UnloadImports while a bound logger exists changes nothing.
 int UnloadHeld() {
   const Logger held("Scenario", CONFIG_FROM_FILE);
@@ -359,6 +369,7 @@ int main(int argc, char** argv) {
   if (command == "installer") return Installer(number);
   if (command == "restart") return Restart();
   if (command == "unload-held") return UnloadHeld();
+  if (command == "diagnose-then-log") return DiagnoseThenLog();
   if (command == "installer-after-failure") return InstallerAfterFailure();
   if (command == "copies") return Copies();
   if (command == "race") return Race(number, argc > 3 ? std::atoi(argv[3]) : 100);

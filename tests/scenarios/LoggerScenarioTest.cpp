@@ -100,6 +100,21 @@ TEST_F(LoggerScenario, UnloadImportsThenSecondStartWritesTheSystemLineAgain) {
   EXPECT_LT(log.find("first start"), log.rfind(kSystemLinePrefix));
 }
 
+// The diagnosis wrote into copies of the file; the program's own start
+// then writes the file itself, once.
+TEST_F(LoggerScenario, DiagnosisFirstLeavesTheProgramLoggingAsConfigured) {
+  folder.WriteFile("out.log", "kept\n");
+  const std::string config = Configure(FileConfiguration(folder.At("out.log")));
+  const rztest::ChildResult run = folder.Run({"diagnose-then-log"}, {{"QV_LOG_CONFIG", config}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("scenario: diagnosed healthy=1"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("scenario: appenders=1"), std::string::npos) << run.err;
+  const std::string log = folder.ReadFile("out.log");
+  EXPECT_EQ(log.rfind("kept\n", 0), 0u) << log;
+  EXPECT_EQ(CountOf(log, kSystemLinePrefix), 1u) << log;
+  EXPECT_NE(log.find("Scenario|INFO|after diagnosis"), std::string::npos) << log;
+}
+
 TEST_F(LoggerScenario, UnloadImportsWhileABoundLoggerExistsDoesNothing) {
   const std::string config = Configure(FileConfiguration(folder.At("out.log")));
   const rztest::ChildResult run = folder.Run({"unload-held"}, {{"QV_LOG_CONFIG", config}});
