@@ -13,7 +13,7 @@ class Logger;
 
 namespace ReZididAzi::detail {
 
-inline constexpr unsigned int kLog4cxxApiVersion = 4;
+inline constexpr unsigned int kLog4cxxApiVersion = 5;
 
 // The binding module's one export.
 inline constexpr const char kBindingEntryName[] = "ReZididAziLog4cxxApi";
@@ -118,6 +118,13 @@ struct Log4cxxApi {
   // before log4cxx's own objects go, where only the binding's own detach
   // comes early enough (Windows: the library is detached after log4cxx).
   void (*callAtProcessEnd)(void (*onEnd)());
+
+  // Version 5: what drops records before any logger's level is asked.
+
+  // The name of the repository's threshold (log4j.threshold as log4cxx holds
+  // it; "ALL" when none was set), cut to fit `out` of `outSize` bytes and
+  // NUL-terminated.
+  bool (*repositoryThreshold)(char* out, std::size_t outSize);
 };
 
 // The type of the binding module's entry.

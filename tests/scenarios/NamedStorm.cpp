@@ -240,6 +240,8 @@ struct Figures {
   uint64_t unitsAboveMaximum = 0;
   int leftovers = 0;
   int stuck = 0;
+  // Victims killed after the contenders stopped.
+  int endKills = 0;
 };
 
 class Storm {
@@ -255,9 +257,12 @@ class Storm {
 
  private:
   pid_t Start(const char* role, const std::string& name) const;
+  int32_t Kill(pid_t victim);
   void RunCycle();
+  void EndWithAHolderKilled();
   bool AwaitPhase(int32_t phase) const;
   void RestoreUnits();
+  void TakeTheMutexLast();
   void KillTheLastHolder();
   void StopContenders();
   int Leftovers() const;
@@ -272,6 +277,9 @@ class Storm {
   std::vector<pid_t> mContenderPids;
   // The driver's own hold, to count and restore semaphore units.
   std::unique_ptr<Semaphore> mCounter;
+  // The driver's own hold of the mutex, open through the storm so that a
+  // hold abandoned at its end is still there to be recovered.
+  std::unique_ptr<Mutex> mMutex;
   Figures mFigures;
 };
 
@@ -295,20 +303,12 @@ bool Storm::AwaitPhase(int32_t phase) const {
   return true;
 }
 
-void Storm::RunCycle() {
-  gState->victimPhase = kStarting;
-  const pid_t victim = Start("victim", mName);
-  if (victim < 0) {
-    ++mFigures.stuck;
-    return;
-  }
-  // Where to strike: at once (still starting), once it waits, once it holds.
-  const auto target = static_cast<int32_t>(mRandom() % 3);
-  if (target > kStarting && !AwaitPhase(target)) ++mFigures.stuck;
-  std::this_thread::sleep_for(std::chrono::microseconds(mRandom() % 200));
+// Kills the victim and counts it where it was; returns that phase.
+int32_t Storm::Kill(pid_t victim) {
   kill(victim, SIGKILL);
   waitpid(victim, nullptr, 0);
-  switch (gState->victimPhase.load()) {
+  const int32_t phase = gState->victimPhase.load();
+  switch (phase) {
     case kStarting:
       ++mFigures.killedStarting;
       break;
@@ -321,6 +321,21 @@ void Storm::RunCycle() {
     default:
       ++mFigures.killedLeaving;
   }
+  return phase;
+}
+
+void Storm::RunCycle() {
+  gState->victimPhase = kStarting;
+  const pid_t victim = Start("victim", mName);
+  if (victim < 0) {
+    ++mFigures.stuck;
+    return;
+  }
+  // Where to strike: at once (still starting), once it waits, once it holds.
+  const auto target = static_cast<int32_t>(mRandom() % 3);
+  if (target > kStarting && !AwaitPhase(target)) ++mFigures.stuck;
+  std::this_thread::sleep_for(std::chrono::microseconds(mRandom() % 200));
+  Kill(victim);
   if (mCounter != nullptr) RestoreUnits();
   ++mFigures.cycles;
 }
@@ -342,6 +357,30 @@ void Storm::RestoreUnits() {
   // At the maximum now: one more is refused.
   if (!mCounter->Release()) ++mFigures.unitsAboveMaximum;
   gState->pause = 0;
+}
+
+// With the contenders gone, victims until one dies holding the mutex: the
+// end that only the driver's last take recovers.
+void Storm::EndWithAHolderKilled() {
+  constexpr int kMostTries = 100;
+  for (int tries = 0; tries < kMostTries; ++tries) {
+    gState->victimPhase = kStarting;
+    const pid_t victim = Start("victim", mName);
+    if (victim < 0) break;
+    const bool reached = AwaitPhase(kHolding);
+    ++mFigures.endKills;
+    if (Kill(victim) == kHolding) return;
+    if (!reached) break;
+  }
+  ++mFigures.stuck;
+}
+
+// The last victim may die holding the mutex after the contenders' last
+// take, and nobody else would recover it: the driver takes it once more.
+void Storm::TakeTheMutexLast() {
+  if (mMutex == nullptr) return;
+  if (!mMutex->Wait_ms(kWaitLimitMs).IsOK() || mMutex->Release()) ++gState->failures;
+  mMutex.reset();
 }
 
 // The last holder of an object killed: the next creator of another object
@@ -391,7 +430,7 @@ void Storm::Report(double seconds) const {
       "%s storm: cycles=%d contenders=%d killed: starting=%d waiting=%d holding=%d leaving=%d "
       "recoveries=%llu rounds=%llu longest-wait-ms=%.1f torn=%llu failures=%llu "
       "units-restored=%llu "
-      "units-above-maximum=%llu stuck=%d leftovers=%d seconds=%.1f\n",
+      "units-above-maximum=%llu end-kills=%d stuck=%d leftovers=%d seconds=%.1f\n",
       mKind.c_str(), f.cycles, mContenders, f.killedStarting, f.killedWaiting, f.killedHolding,
       f.killedLeaving, static_cast<unsigned long long>(gState->recoveries.load()),
       static_cast<unsigned long long>(gState->rounds.load()),
@@ -399,7 +438,8 @@ void Storm::Report(double seconds) const {
       static_cast<unsigned long long>(gState->torn.load()),
       static_cast<unsigned long long>(gState->failures.load()),
       static_cast<unsigned long long>(f.unitsRestored),
-      static_cast<unsigned long long>(f.unitsAboveMaximum), f.stuck, f.leftovers, seconds);
+      static_cast<unsigned long long>(f.unitsAboveMaximum), f.endKills, f.stuck, f.leftovers,
+      seconds);
   std::fflush(stdout);
 }
 
@@ -432,11 +472,15 @@ int Storm::Run() {
   if (mKind == "semaphore") {
     mCounter =
         std::make_unique<Semaphore>(kSemaphoreUnits, kSemaphoreUnits, std::string(mName).data());
+  } else {
+    mMutex = std::make_unique<Mutex>(nullptr, mName.c_str());
   }
   for (int i = 0; i < mContenders; ++i) mContenderPids.push_back(Start("contender", mName));
   for (int cycle = 0; cycle < mCycles; ++cycle) RunCycle();
   StopContenders();
   mCounter.reset();
+  if (mMutex != nullptr) EndWithAHolderKilled();
+  TakeTheMutexLast();
   KillTheLastHolder();
   mFigures.leftovers = Leftovers();
   std::filesystem::remove_all(folder);
@@ -445,10 +489,12 @@ int Storm::Run() {
   const Figures& f = mFigures;
   const uint64_t recoveries = gState->recoveries.load();
   // Only a mutex is recovered: every holder killed once it held leaves one
-  // abandoned hold, and no kill leaves more than one.
+  // abandoned hold, which a contender or at last the driver recovers, and no
+  // kill leaves more than one. (A semaphore's units taken by the last
+  // victim are restored in its own cycle.)
   const bool recovered =
       mKind != "mutex" || (recoveries >= static_cast<uint64_t>(f.killedHolding) &&
-                           recoveries <= static_cast<uint64_t>(f.cycles + 1));
+                           recoveries <= static_cast<uint64_t>(f.cycles + f.endKills + 1));
   const bool sound = gState->torn.load() == 0 && gState->failures.load() == 0 &&
                      f.unitsAboveMaximum == 0 && f.stuck == 0 && f.leftovers == 0 && recovered;
   return sound ? 0 : 1;

@@ -421,6 +421,17 @@ bool ReadOption(Log4cxxReading reading, const wchar_t* value, char* out, std::si
   return read;
 }
 
+bool RepositoryThreshold(char* out, std::size_t outSize) {
+  try {
+    const log4cxx::LevelPtr level = log4cxx::LogManager::getLoggerRepository()->getThreshold();
+    if (!level) return false;
+    CopyText(ToUtf8(level->toString()), out, outSize);
+    return true;
+  } catch (const log4cxx::helpers::Exception&) {
+    return false;
+  }
+}
+
 void DropAppenders() {
   try {
     log4cxx::LogManager::resetConfiguration();
@@ -450,6 +461,7 @@ const Log4cxxApi kApi = {
     &ReadOption,
     &DropAppenders,
     &ReZididAzi::platform::CallAtProcessEnd,
+    &RepositoryThreshold,
 };
 
 // log4cxx makes its level objects on first use. Making them once here,
