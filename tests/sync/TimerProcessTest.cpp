@@ -45,6 +45,20 @@ TEST(TimerProcesses, ProcessEndsWhileACallRuns) {
   }
 }
 
+// The child of a fork has none of the queue's threads: it ends through exit
+// all the same, a timer it starts makes its calls, and the ones it inherited
+// make none there but can be cancelled, also the one whose call ran in the
+// parent at the fork.
+TEST(TimerProcesses, ChildOfAForkHasAQueueOfItsOwn) {
+  ChildProcess child(RZ_SCENARIO_TIMER);
+  child.Arg("fork");
+  const ChildResult result = child.Run();
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_TRUE(Has(result.out, "child=0\n")) << result.out;
+  EXPECT_TRUE(Has(result.out, "inherited=0\n")) << result.out;
+  EXPECT_TRUE(Has(result.out, "own=called\n")) << result.out;
+}
+
 struct StarterCase {
   unsigned int priority;
   bool needsPrivilege;  // to take the queue's threads back up from it
