@@ -18,8 +18,14 @@
 //                              timers and ends through exit; the parent
 //                              prints "child=STATUS" ("child=hung" when it
 //                              had not ended after 20 s)
+//   timer_scenario plugin PATH one thread loads the plug-in PATH, whose
+//                              static initialiser starts a Timer under the
+//                              loader's lock, while the other starts the
+//                              process's first Timer: "plugin=STARTED" and
+//                              "first=STARTED" (1 or 0), or "deadlock"
 #include <ReZididAzi/Thread.h>
 #include <ReZididAzi/Timer.h>
+#include <dlfcn.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -27,9 +33,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -162,15 +172,63 @@ int RunFork() {
   return 0;
 }
 
+// Thread B opens the plug-in, whose initialiser (run under the loader's
+// lock) writes to the pipe named by RZ_PLUGIN_SIGNAL_FD, waits a little and
+// starts a Timer; thread A then starts the process's first Timer. Both end
+// unless they deadlock.
+int RunPlugin(const char* plugin) {
+  int signal[2];
+  if (::pipe(signal) != 0) return 4;
+  ::setenv("RZ_PLUGIN_SIGNAL_FD", std::to_string(signal[1]).c_str(), 1);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int finished = 0;
+  const auto finish = [&] {
+    const std::lock_guard<std::mutex> hold(mutex);
+    ++finished;
+    changed.notify_all();
+  };
+  bool first = false;
+  std::thread a([&] {
+    char byte = 0;
+    if (::read(signal[0], &byte, 1) == 1) {
+      Timer timer(1000, false, nullptr, [](void*) {});
+      first = timer.Start().IsOK();
+    }
+    finish();
+  });
+  void* loaded = nullptr;
+  std::thread b([&] {
+    loaded = ::dlopen(plugin, RTLD_NOW);
+    finish();
+  });
+  {
+    std::unique_lock<std::mutex> hold(mutex);
+    // A watchdog, not a measurement: a deadlock never ends.
+    if (!changed.wait_for(hold, std::chrono::seconds(20), [&] { return finished == 2; })) {
+      Say("deadlock");
+      ::_exit(3);
+    }
+  }
+  a.join();
+  b.join();
+  if (loaded == nullptr) return 5;
+  const auto started = reinterpret_cast<int (*)()>(::dlsym(loaded, "TimerPluginStarted"));
+  Say("plugin=" + std::to_string(started != nullptr ? started() : -1));
+  Say("first=" + std::to_string(first ? 1 : 0));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "exit") return RunExit();
   if (command == "fork") return RunFork();
+  if (command == "plugin" && argc > 2) return RunPlugin(argv[2]);
   if (command == "scheduling" && argc > 2) {
     return RunScheduling(static_cast<unsigned int>(std::strtoul(argv[2], nullptr, 10)));
   }
-  std::fprintf(stderr, "usage: %s exit | scheduling PRIORITY | fork\n", argv[0]);
+  std::fprintf(stderr, "usage: %s exit | scheduling PRIORITY | fork | plugin PATH\n", argv[0]);
   return 64;
 }

@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
 #include <new>
 #include <vector>
@@ -94,6 +95,7 @@ TimerQueue& TimerQueue::Instance() {
 
 QueueTimer* TimerQueue::Add(TimerRoutine routine, void* parameter, unsigned int dueMs,
                             unsigned int periodMs) {
+  PrepareProcess();
   const MutexHold hold(mMutex);
   if (mStopped) return nullptr;
   if (!mDispatcherStarted) {
@@ -270,12 +272,17 @@ void TimerQueue::Renew() {
   }
 }
 
+// Once per process, without the queue's mutex and without making a later
+// caller wait: pinning takes the loader's lock, which a plug-in's static
+// initialiser holds while it starts a timer of its own.
+void TimerQueue::PrepareProcess() {
+  static std::atomic<bool> prepared{false};
+  if (prepared.exchange(true)) return;
+  KeepLibraryLoaded();
+  pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild);
+}
+
 bool TimerQueue::StartThread(void* (*run)(void*)) {
-  static const bool pinned = (KeepLibraryLoaded(), true);
-  static const bool forkAware =
-      pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild) == 0;
-  static_cast<void>(pinned);
-  static_cast<void>(forkAware);
   pthread_t thread{};
   if (pthread_create(&thread, nullptr, run, this) != 0) return false;
   ++mLiveThreads;

@@ -47,6 +47,7 @@ class TimerQueue {
  private:
   using DueTimers = std::multimap<long long, QueueTimer*>;
 
+  static void PrepareProcess();
   static void BeforeFork();
   static void AfterForkInParent();
   static void AfterForkInChild();
