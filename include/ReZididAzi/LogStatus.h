@@ -57,6 +57,9 @@ enum class LogFindingKind {
   // An appender's file cannot be opened, created or rolled over; `text`
   // is the appender's name, `log4cxxReading` the reason.
   AppenderFileUnusable,
+  // A rolling policy without the FileNamePattern it needs, for which
+  // log4cxx refuses the whole configuration; `text` is the policy's class.
+  PolicyWithoutPattern,
 };
 
 // One finding of the configuration's reading or of log4cxx's answer.
@@ -173,11 +176,12 @@ REZIDIDAZI_API LogStatus GetLogStatus();
 // that the configuration names. Before the first Logger of the process, it
 // runs the start sequence with each file option of the configuration
 // (File, FileNamePattern, ActiveFileName) pointed into a private temporary
-// folder, asks log4cxx what it made of the configuration, and tests the
-// real files and folders for what opening them would need; then it removes
-// every appender from log4cxx and the temporary folder: loggers of the
-// process log to the sinks alone afterwards. After the first Logger it
-// changes nothing and gives GetLogStatus().
+// folder and every record turned off (no appender sends one), asks log4cxx
+// what it made of the configuration, and tests the real files and folders
+// for what opening them would need; then it removes every appender from
+// log4cxx and the temporary folder, and the next Logger of the process runs
+// the start sequence with the real files, as a first Logger does. After the
+// first Logger it changes nothing and gives GetLogStatus().
 REZIDIDAZI_API LogStatus DiagnoseLogging();
 
 // The level in force for a category (its own, or the one it inherits), as

@@ -29,7 +29,8 @@ class DiagnosisCopy {
   }
   // Points each File, FileNamePattern and ActiveFileName of `properties`
   // at a file of its own in the folder, and keeps the path that log4cxx
-  // would have received (as `api` reads the real value).
+  // would have received (as `api` reads the real value); and turns every
+  // record off, so that none of the diagnosis's reaches an appender.
   void Redirect(const Log4cxxApi& api, PropertySet& properties);
   // The file that a copy stands for, as log4cxx would have received it;
   // `held` itself when it is no copy.
@@ -41,8 +42,14 @@ class DiagnosisCopy {
  private:
   bool mActive = false;
   std::string mFolder;
-  // Each copy's path, and the real file it stands for.
-  std::vector<std::pair<std::string, std::string>> mCopies;
+  // Each copy's path; the real file it stands for; and the real folder of
+  // what log4cxx fills in after the copy's own folder.
+  struct Copy {
+    std::string path;
+    std::string real;
+    std::string realFolder;
+  };
+  std::vector<Copy> mCopies;
 };
 
 }  // namespace ReZididAzi::detail

@@ -155,6 +155,9 @@ class ValueChecker {
                "log4cxx knows no such encoding and writes through the C locale");
         }
         break;
+      case OptionKind::Target:
+        CheckTarget(key, value);
+        break;
       case OptionKind::AppenderClass:
         CheckClass(Log4cxxReading::AppenderClass, key, value);
         break;
@@ -162,7 +165,7 @@ class ValueChecker {
         CheckClass(Log4cxxReading::LayoutClass, key, value);
         break;
       case OptionKind::RollingPolicyClass:
-        CheckClass(Log4cxxReading::RollingPolicyClass, key, value);
+        if (CheckClass(Log4cxxReading::RollingPolicyClass, key, value)) CheckPattern(key);
         break;
       case OptionKind::TriggeringPolicyClass:
         CheckClass(Log4cxxReading::TriggeringPolicyClass, key, value);
@@ -187,7 +190,8 @@ class ValueChecker {
   // the value begins with ','.
   void CheckLoggerLevel(const std::wstring& key, const std::wstring& value) {
     if (value.empty() || value.front() == L',') return;
-    const std::wstring level(TrimBlanks(std::wstring_view(value).substr(0, value.find(L','))));
+    // As log4cxx reads it: a tab around the level is part of it.
+    const std::wstring level(TrimSpaces(std::wstring_view(value).substr(0, value.find(L','))));
     if (SameNoCase(level, L"INHERITED") || SameNoCase(level, L"NULL")) {
       const bool root = SameText(key, L"log4j.rootLogger") || SameText(key, L"log4j.rootCategory");
       if (root) {
@@ -201,7 +205,7 @@ class ValueChecker {
 
   void CheckLevel(Log4cxxReading reading, const std::wstring& key, const std::wstring& level) {
     if (!Read(reading, level)) {
-      Note(LogFindingKind::LevelUnknown, key, ToUtf8(std::wstring(TrimBlanks(level))), mOut);
+      Note(LogFindingKind::LevelUnknown, key, ToUtf8(std::wstring(TrimSpaces(level))), mOut);
     }
   }
 
@@ -215,10 +219,34 @@ class ValueChecker {
          "log4cxx reads " + std::string(mOut) + (size ? " bytes" : ""));
   }
 
-  void CheckClass(Log4cxxReading reading, const std::wstring& key, const std::wstring& value) {
-    if (!Read(reading, value)) {
-      Note(LogFindingKind::ClassUnknown, key, ToUtf8(std::wstring(TrimBlanks(value))), mOut);
+  // A console appender writes to System.out unless told System.err.
+  void CheckTarget(const std::wstring& key, const std::wstring& value) {
+    const std::wstring_view target = TrimSpaces(value);
+    if (SameNoCase(target, L"System.out") || SameNoCase(target, L"System.err")) return;
+    Note(LogFindingKind::ValueMisread, key, ToUtf8(value),
+         "log4cxx knows System.out and System.err, and writes to System.out");
+  }
+
+  // True when log4cxx can make the class; mOut then names it.
+  bool CheckClass(Log4cxxReading reading, const std::wstring& key, const std::wstring& value) {
+    if (Read(reading, value)) return true;
+    Note(LogFindingKind::ClassUnknown, key, ToUtf8(std::wstring(TrimSpaces(value))), mOut);
+    return false;
+  }
+
+  // log4cxx's two rolling policies throw when they start without a
+  // FileNamePattern, and log4cxx then applies nothing of the file.
+  void CheckPattern(const std::wstring& policyKey) {
+    const std::string policy = mOut;
+    if (policy != "FixedWindowRollingPolicy" && policy != "TimeBasedRollingPolicy") return;
+    const std::wstring prefix = policyKey + L".";
+    for (const auto& [key, value] : mProperties.Entries()) {
+      if (BeginsWith(key, prefix) &&
+          SameNoCase(std::wstring_view(key).substr(prefix.size()), L"FileNamePattern")) {
+        return;
+      }
     }
+    Note(LogFindingKind::PolicyWithoutPattern, policyKey, policy, "");
   }
 
   const Log4cxxApi& mApi;
@@ -307,6 +335,34 @@ void NoteAppendersNotCreated(const PropertySet& properties, const std::set<std::
   }
 }
 
+// A link that leads nowhere: log4cxx opens through it and makes the folders
+// of the path it was given, never those of the link's target.
+void CheckDanglingLink(const std::filesystem::path& link, std::string& state,
+                       std::string& problem) {
+  namespace fs = std::filesystem;
+  constexpr int kMostLinks = 40;
+  std::error_code error;
+  fs::path target = link;
+  for (int i = 0; i < kMostLinks && fs::is_symlink(fs::symlink_status(target, error)); ++i) {
+    const fs::path next = fs::read_symlink(target, error);
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  if (fs::is_symlink(fs::symlink_status(target, error))) {
+    problem = state = "it is a link that never leads to a file";
+    return;
+  }
+  const std::string file = target.u8string();
+  const std::string folder = FolderOf(file);
+  if (!fs::is_directory(fs::u8path(folder), error)) {
+    problem = "it is a link to " + Quoted(file) + ", whose folder " + Quoted(folder) +
+              " does not exist, so the file cannot be created";
+  } else if (!platform::CanWriteInFolder(folder)) {
+    problem = "it is a link to " + Quoted(file) + ", whose folder " + Quoted(folder) +
+              " cannot be written to, so the file cannot be created";
+  }
+  state = problem.empty() ? "it is a link to " + Quoted(file) + ", which log4cxx creates" : problem;
+}
+
 }  // namespace
 
 void LocateConfiguration(LogStatus& status) {
@@ -354,6 +410,16 @@ void CheckLogFile(const std::string& file, bool rolling, std::string& state, std
   const std::string folder = FolderOf(file);
   if (fs::is_directory(found)) {
     problem = state = "it is a folder";
+    return;
+  }
+  // Opening a pipe for writing waits for a reader, and the program with it.
+  if (fs::is_fifo(found)) {
+    problem = state =
+        "it is a named pipe: a program that starts logging waits until something reads from it";
+    return;
+  }
+  if (!fs::exists(found) && fs::is_symlink(fs::symlink_status(path, error))) {
+    CheckDanglingLink(path, state, problem);
     return;
   }
   if (fs::exists(found)) {

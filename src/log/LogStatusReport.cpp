@@ -151,6 +151,9 @@ std::string Describe(const LogFinding& finding) {
       return "appender " + text + " has nothing to write to: log4cxx could not open its output";
     case Kind::AppenderFileUnusable:
       return "appender " + text + " cannot write its file: " + finding.log4cxxReading;
+    case Kind::PolicyWithoutPattern:
+      return "rolling policy " + text + " of " + key +
+             " has no FileNamePattern: log4cxx refuses the whole configuration";
   }
   return finding.text;
 }
@@ -179,6 +182,9 @@ std::string LoggingLine(const LogStatus& status, bool healthy) {
   if (!status.loggingOn) return "off: " + WhyOff(status);
   if (healthy) return "on";
   std::vector<std::string> reasons;
+  if (!status.configureError.empty()) {
+    reasons.push_back("the configuration was not applied (" + status.configureError + ")");
+  }
   if (status.rootAppenders.empty()) reasons.push_back("the root logger has no appender");
   std::size_t others = 0;
   for (const LogFinding& finding : status.findings) {

@@ -137,6 +137,16 @@ int LogRecords(int count) {
   return 0;
 }
 
+// Each argument as one record's message.
+int LogMessages(int count, char** messages) {
+  const Logger logger("Scenario", CONFIG_FROM_FILE);
+  for (int i = 0; i < count; ++i) {
+    logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::LogMessages", "%s", messages[i]);
+  }
+  ReportState(logger);
+  return 0;
+}
+
 int Installer(int count) {
   const Logger logger("Installer", CONFIG_INSTALLER_LOG);
   const std::string padding(200, 'i');
@@ -161,6 +171,16 @@ int Restart() {
   const Logger second("Scenario", CONFIG_FROM_FILE);
   second.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::Restart", "second start");
   ReportState(second);
+  return 0;
+}
+
+// A program that diagnoses its logging first, then logs.
+int DiagnoseThenLog() {
+  const ReZididAzi::LogStatus diagnosed = ReZididAzi::DiagnoseLogging();
+  Report("diagnosed healthy=" + std::to_string(ReZididAzi::IsLogHealthy(diagnosed) ? 1 : 0));
+  const Logger logger("Scenario", CONFIG_FROM_FILE);
+  logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::DiagnoseThenLog", "after diagnosis");
+  Report("appenders=" + std::to_string(ReZididAzi::GetLogStatus().rootAppenders.size()));
   return 0;
 }
 
@@ -345,9 +365,11 @@ int main(int argc, char** argv) {
   if (command == "exit-after-failed-start") return ExitAfterFailedStart();
   if (command == "early") return Early();
   if (command == "log") return LogRecords(number);
+  if (command == "messages") return LogMessages(argc - 2, argv + 2);
   if (command == "installer") return Installer(number);
   if (command == "restart") return Restart();
   if (command == "unload-held") return UnloadHeld();
+  if (command == "diagnose-then-log") return DiagnoseThenLog();
   if (command == "installer-after-failure") return InstallerAfterFailure();
   if (command == "copies") return Copies();
   if (command == "race") return Race(number, argc > 3 ? std::atoi(argv[3]) : 100);

@@ -25,6 +25,7 @@
 #include <log4cxx/spi/loggerrepository.h>
 #include <log4cxx/writerappender.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -116,12 +117,32 @@ bool IsEnabledFor(const log4cxx::Logger* logger, int level) {
   return logger->isEnabledFor(log4cxx::Level::toLevel(level));
 }
 
+bool IsAscii(const char* text, std::size_t length) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t index = 0;
+  for (; index + sizeof(std::uint64_t) <= length; index += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, text + index, sizeof word);
+    if ((word & kHighBits) != 0) return false;
+  }
+  for (; index < length; ++index) {
+    if ((static_cast<unsigned char>(text[index]) & 0x80) != 0) return false;
+  }
+  return true;
+}
+
 // log4cxx decodes narrow messages through the C locale, which turns every
 // non-ASCII character into '?' unless the program called setlocale. Its own
-// text type is decoded from UTF-8 here instead, whatever the locale.
+// text type is decoded from UTF-8 here instead, whatever the locale. The
+// decoder appends one character at a time, which costs more than log4cxx's
+// own decoding and grows with the message; ASCII text, the common case,
+// decodes to itself and is copied whole.
 log4cxx::LogString FromUtf8(const char* text) {
+  if (text == nullptr) return {};
+  const std::size_t length = std::strlen(text);
+  if (IsAscii(text, length)) return log4cxx::LogString(text, text + length);
   log4cxx::LogString out;
-  log4cxx::helpers::Transcoder::decodeUTF8(std::string(text != nullptr ? text : ""), out);
+  log4cxx::helpers::Transcoder::decodeUTF8(std::string(text, length), out);
   return out;
 }
 
