@@ -7,6 +7,9 @@
 //                                                     its figures, exits 0
 //                                                     when every check held
 //   named_storm contender|victim KIND NAME STATE      the roles it starts
+//   named_storm releasers KILLS                       waiters that wait
+//                                                     without limit while
+//                                                     releasers are killed
 //
 // Checks: every wait of a contender ends OK within its limit (a deadlock
 // shows as a timeout); a killed mutex holder is recovered with "Recovering
@@ -33,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -500,6 +504,90 @@ int Storm::Run() {
   return sound ? 0 : 1;
 }
 
+// ---- Releasers killed in a hand-over ----
+//
+// Sleepers take units of a named semaphore again and again, waiting without
+// limit; releasers give units and are killed at random, also between handing
+// a unit to a sleeper and waking it. Afterwards every sleeper still takes
+// units: none sleeps on with a unit it was handed.
+
+constexpr int kSleepers = 20;
+constexpr int kReleasers = 4;
+constexpr unsigned long long kManyUnits = 1000;
+
+struct SleeperCounts {
+  std::atomic<uint64_t> taken[kSleepers];
+};
+
+template <typename Role>
+pid_t Fork(Role role) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    role();
+    _exit(0);
+  }
+  return pid;
+}
+
+void KillAndReap(pid_t pid) {
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+int RunReleaserStorm(int kills) {
+  void* mapping = mmap(nullptr, sizeof(SleeperCounts), PROT_READ | PROT_WRITE,
+                       MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return 2;
+  auto& counts = *new (mapping) SleeperCounts{};
+  std::string name = "rzstorm." + std::to_string(getpid()) + ".releasers";
+  Semaphore driver(0, kManyUnits, name.data());
+  std::vector<pid_t> sleepers;
+  for (std::atomic<uint64_t>& taken : counts.taken) {
+    sleepers.push_back(Fork([&] {
+      Semaphore semaphore(0, kManyUnits, name.data());
+      for (;;) {
+        if (semaphore.Wait().IsOK()) ++taken;
+      }
+    }));
+  }
+  const auto releaser = [&](unsigned int seed) {
+    return Fork([&, seed] {
+      Semaphore semaphore(0, kManyUnits, name.data());
+      for (unsigned int i = seed;; ++i) {
+        semaphore.Release();
+        usleep(30 + i % 40);
+      }
+    });
+  };
+  std::vector<pid_t> releasers;
+  for (unsigned int i = 0; i < kReleasers; ++i) releasers.push_back(releaser(i));
+  std::minstd_rand random(static_cast<unsigned int>(getpid()));
+  for (int round = 0; round < kills; ++round) {
+    usleep(100 + random() % 300);
+    pid_t& victim = releasers[random() % kReleasers];
+    KillAndReap(victim);
+    victim = releaser(static_cast<unsigned int>(round));
+  }
+  for (const pid_t pid : releasers) KillAndReap(pid);
+  // Each sleeper now waits: the units given one by one go to each in turn.
+  usleep(300000);
+  uint64_t before[kSleepers];
+  for (int i = 0; i < kSleepers; ++i) before[i] = counts.taken[i];
+  for (int unit = 0; unit < 5 * kSleepers; ++unit) {
+    driver.Release();
+    usleep(2000);
+  }
+  usleep(300000);
+  int asleep = 0;
+  for (int i = 0; i < kSleepers; ++i) {
+    if (counts.taken[i] == before[i]) ++asleep;
+  }
+  for (const pid_t pid : sleepers) KillAndReap(pid);
+  std::printf("releasers storm: kills=%d sleepers=%d asleep=%d\n", kills, kSleepers, asleep);
+  std::fflush(stdout);
+  return asleep == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -510,10 +598,12 @@ int main(int argc, char** argv) {
     if (cycles < 0 || contenders < 1) return 64;
     return Storm(command, cycles, contenders).Run();
   }
+  if (command == "releasers" && argc == 3) return RunReleaserStorm(std::atoi(argv[2]));
   if ((command == "contender" || command == "victim") && argc == 5 &&
       (std::strcmp(argv[2], "mutex") == 0 || std::strcmp(argv[2], "semaphore") == 0)) {
     return RunRole(command, argv[2], argv[3], argv[4]);
   }
-  std::fprintf(stderr, "usage: %s mutex|semaphore CYCLES [CONTENDERS]\n", argv[0]);
+  std::fprintf(stderr, "usage: %s mutex|semaphore CYCLES [CONTENDERS] | releasers KILLS\n",
+               argv[0]);
   return 64;
 }
