@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "string/StringForms.h"
+#include "string/Utf8Sequence.h"
 
 namespace ReZididAzi::detail {
 namespace {
@@ -18,61 +19,23 @@ bool IsEscape(std::uint32_t unit) {
   return unit >= kFirstEscape && unit <= kLastEscape;
 }
 
-bool IsTrail(unsigned char byte) {
-  return byte >= 0x80 && byte <= 0xBF;
-}
-
 // The code point of the well-formed sequence at [p, end), and its length;
 // 0 when the bytes there start none.
-std::size_t WellFormedAt(const unsigned char* p, const unsigned char* end, std::uint32_t& cp) {
-  const unsigned char lead = *p;
-  const std::size_t left = static_cast<std::size_t>(end - p);
-  std::size_t length = 0;
-  // The second byte's range rules out overlong forms, surrogates and values
-  // above U+10FFFF.
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    cp = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    cp = lead & 0x0Fu;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    cp = lead & 0x07u;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
+std::size_t WellFormedAt(const utf8::Byte* p, const utf8::Byte* end, std::uint32_t& cp) {
+  const utf8::Lead lead = utf8::kLeads[*p];
+  const auto left = static_cast<std::size_t>(end - p);
+  if (lead.length < 2 || left < lead.length || p[1] < lead.low || p[1] > lead.high) return 0;
+  cp = *p & (0x7Fu >> lead.length);
+  for (std::size_t i = 1; i < lead.length; ++i) {
+    if (!utf8::IsContinuation(p[i])) return 0;
+    cp = cp << 6 | utf8::Payload(p[i]);
   }
-  if (left < length || p[1] < low || p[1] > high) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if (!IsTrail(p[i])) return 0;
-    cp = cp << 6 | (p[i] & 0x3Fu);
-  }
-  return length;
+  return lead.length;
 }
 
 void AppendUtf8(std::uint32_t cp, std::string& out) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | cp >> 6);
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | cp >> 12);
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | cp >> 18);
-    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  char bytes[4];
+  out.append(bytes, utf8::EncodeCodePoint(cp, bytes));
 }
 
 bool HoldsEscape(const std::wstring& wide) {
