@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "ScalarUtf8.h"
 #include "string/Utf8Paths.h"
 
 namespace ReZididAzi::detail {
 namespace {
+
+using rztest::Utf8Of;
 
 std::wstring Decoded(const std::string& bytes, Utf8Path path) {
   std::wstring out;
@@ -48,26 +51,6 @@ void ExpectSameEncoding(const std::wstring& units, const std::string& what) {
   for (const Utf8Path path : VectorPaths()) {
     ASSERT_EQ(Encoded(units, path), expected) << Utf8PathName(path) << ", " << what;
   }
-}
-
-std::string Utf8Of(std::uint32_t v) {
-  std::string out;
-  if (v < 0x80) {
-    out += static_cast<char>(v);
-  } else if (v < 0x800) {
-    out += static_cast<char>(0xC0 | v >> 6);
-    out += static_cast<char>(0x80 | (v & 0x3F));
-  } else if (v < 0x10000) {
-    out += static_cast<char>(0xE0 | v >> 12);
-    out += static_cast<char>(0x80 | (v >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (v & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | v >> 18);
-    out += static_cast<char>(0x80 | (v >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (v >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (v & 0x3F));
-  }
-  return out;
 }
 
 // Texts that the vector steps take whole: ASCII, European (ASCII and

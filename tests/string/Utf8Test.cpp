@@ -20,8 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "ScalarUtf8.h"
+
 namespace ReZididAzi {
 namespace {
+
+using rztest::Utf8Of;
 
 std::wstring ToWide(const std::string& bytes) {
   const String text(bytes.data(), static_cast<unsigned int>(bytes.size()));
@@ -120,26 +124,6 @@ std::wstring PracticeDecode(const std::string& bytes) {
   return out;
 }
 
-std::string EncodeScalar(std::uint32_t v) {
-  std::string out;
-  if (v < 0x80) {
-    out += static_cast<char>(v);
-  } else if (v < 0x800) {
-    out += static_cast<char>(0xC0 | v >> 6);
-    out += static_cast<char>(0x80 | (v & 0x3F));
-  } else if (v < 0x10000) {
-    out += static_cast<char>(0xE0 | v >> 12);
-    out += static_cast<char>(0x80 | (v >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (v & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | v >> 18);
-    out += static_cast<char>(0x80 | (v >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (v >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (v & 0x3F));
-  }
-  return out;
-}
-
 bool IsScalar(std::uint32_t v) {
   return v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF);
 }
@@ -158,7 +142,7 @@ std::string PracticeEncode(const std::wstring& units) {
     if (kUtf16 && high && i + 1 < units.size() && UnitValue(units[i + 1]) - 0xDC00 < 0x400) {
       v = 0x10000 + ((v - 0xD800) << 10) + (UnitValue(units[++i]) - 0xDC00);
     }
-    out += EncodeScalar(IsScalar(v) ? v : R);
+    out += Utf8Of(IsScalar(v) ? v : R);
   }
   return out;
 }
@@ -447,7 +431,7 @@ std::string RandomBytes(std::mt19937& random, std::size_t pieces) {
       default: {
         std::uint32_t v = random() % 0x110000;
         if (!IsScalar(v)) v = 0xFFFD;
-        std::string encoded = EncodeScalar(v);
+        std::string encoded = Utf8Of(v);
         if (random() % 4 == 0) encoded.resize(random() % encoded.size());
         out += encoded;
       }
