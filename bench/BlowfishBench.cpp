@@ -16,55 +16,56 @@ namespace {
 
 constexpr char kKey[] = "a benchmark password";
 
-void BlowfishEncrypt(benchmark::State& state) {
+// One direction over a buffer of the run's size; encryption and decryption
+// differ only in the call.
+template <bool kEncrypt>
+void CipherInPlace(benchmark::State& state) {
   std::vector<unsigned char> data(static_cast<size_t>(state.range(0)), 0x5A);
   const Blowfish cipher(kKey);
   for (auto _ : state) {
-    cipher.Encrypt(data.data(), static_cast<uint32_t>(data.size()));
+    if constexpr (kEncrypt) {
+      cipher.Encrypt(data.data(), static_cast<uint32_t>(data.size()));
+    } else {
+      cipher.Decrypt(data.data(), static_cast<uint32_t>(data.size()));
+    }
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// The peer's direction, BF_ENCRYPT or BF_DECRYPT, block by block.
+template <int kDirection>
+void OpenSslCipherInPlace(benchmark::State& state) {
+  std::vector<unsigned char> data(static_cast<size_t>(state.range(0)), 0x5A);
+  BF_KEY key;
+  BF_set_key(&key, static_cast<int>(std::strlen(kKey)),
+             reinterpret_cast<const unsigned char*>(kKey));
+  for (auto _ : state) {
+    for (size_t at = 0; at < data.size(); at += 8) {
+      BF_ecb_encrypt(data.data() + at, data.data() + at, &key, kDirection);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BlowfishEncrypt(benchmark::State& state) {
+  CipherInPlace<true>(state);
 }
 BENCHMARK(BlowfishEncrypt)->Arg(8)->Arg(4096)->Arg(65536);
 
 void BlowfishDecrypt(benchmark::State& state) {
-  std::vector<unsigned char> data(static_cast<size_t>(state.range(0)), 0x5A);
-  const Blowfish cipher(kKey);
-  for (auto _ : state) {
-    cipher.Decrypt(data.data(), static_cast<uint32_t>(data.size()));
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * state.range(0));
+  CipherInPlace<false>(state);
 }
 BENCHMARK(BlowfishDecrypt)->Arg(8)->Arg(4096)->Arg(65536);
 
 void OpenSslBfEcbEncrypt(benchmark::State& state) {
-  std::vector<unsigned char> data(static_cast<size_t>(state.range(0)), 0x5A);
-  BF_KEY key;
-  BF_set_key(&key, static_cast<int>(std::strlen(kKey)),
-             reinterpret_cast<const unsigned char*>(kKey));
-  for (auto _ : state) {
-    for (size_t at = 0; at < data.size(); at += 8) {
-      BF_ecb_encrypt(data.data() + at, data.data() + at, &key, BF_ENCRYPT);
-    }
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * state.range(0));
+  OpenSslCipherInPlace<BF_ENCRYPT>(state);
 }
 BENCHMARK(OpenSslBfEcbEncrypt)->Arg(8)->Arg(4096)->Arg(65536);
 
 void OpenSslBfEcbDecrypt(benchmark::State& state) {
-  std::vector<unsigned char> data(static_cast<size_t>(state.range(0)), 0x5A);
-  BF_KEY key;
-  BF_set_key(&key, static_cast<int>(std::strlen(kKey)),
-             reinterpret_cast<const unsigned char*>(kKey));
-  for (auto _ : state) {
-    for (size_t at = 0; at < data.size(); at += 8) {
-      BF_ecb_encrypt(data.data() + at, data.data() + at, &key, BF_DECRYPT);
-    }
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * state.range(0));
+  OpenSslCipherInPlace<BF_DECRYPT>(state);
 }
 BENCHMARK(OpenSslBfEcbDecrypt)->Arg(8)->Arg(4096)->Arg(65536);
 
