@@ -38,6 +38,15 @@ class LoggerScenario : public ::testing::Test {
     return folder.At(name);
   }
 
+  // Runs the scenario's "messages": each message logged at INFO into
+  // out.log of the folder.
+  rztest::ChildResult LogMessages(const std::vector<std::string>& messages) {
+    const std::string config = Configure(FileConfiguration(folder.At("out.log")));
+    std::vector<std::string> args = {"messages"};
+    args.insert(args.end(), messages.begin(), messages.end());
+    return folder.Run(args, {{"QV_LOG_CONFIG", config}});
+  }
+
   ScenarioFolder folder;
 };
 
@@ -475,10 +484,7 @@ TEST_F(LoggerScenario, MessagesReachTheFileAsTheyAre) {
       "sevench\xE2\x9C\x93 and more",
       "\xF0\x9F\x93\xB7 first",
   };
-  const std::string config = Configure(FileConfiguration(folder.At("out.log")));
-  std::vector<std::string> args = {"messages"};
-  args.insert(args.end(), messages.begin(), messages.end());
-  const rztest::ChildResult run = folder.Run(args, {{"QV_LOG_CONFIG", config}});
+  const rztest::ChildResult run = LogMessages(messages);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string log = folder.ReadFile("out.log");
   for (const std::string& message : messages) {
@@ -499,10 +505,7 @@ TEST_F(LoggerScenario, IllFormedMessagesAreDecodedNotCopied) {
       "abcdefghijklmno\xFF tail",
       "abcdefgh\xC3",
   };
-  const std::string config = Configure(FileConfiguration(folder.At("out.log")));
-  std::vector<std::string> args = {"messages"};
-  args.insert(args.end(), messages.begin(), messages.end());
-  const rztest::ChildResult run = folder.Run(args, {{"QV_LOG_CONFIG", config}});
+  const rztest::ChildResult run = LogMessages(messages);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string log = folder.ReadFile("out.log");
   EXPECT_EQ(CountOf(log, "Scenario|INFO|"), messages.size()) << log;
