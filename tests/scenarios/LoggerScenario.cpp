@@ -10,15 +10,14 @@
 #include <atomic>
 #include <chrono>
 #include <clocale>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "PluginRace.h"
 #include "RecordingSink.h"
 
 using ReZididAzi::CONFIG_FROM_FILE;
@@ -307,47 +306,21 @@ int SinkSystemLine() {
   return 0;
 }
 
-// Thread B opens a plug-in whose constructor (run under the loader's lock)
-// writes to the pipe named by RZ_PLUGIN_SIGNAL_FD, waits a little and
-// constructs a Logger; thread A, already running, then constructs the
-// first Logger. Both end unless they deadlock.
+// The plug-in's constructor constructs a Logger while another thread
+// constructs the first Logger.
 int Plugin(const char* plugin) {
-  int signal[2];
-  if (::pipe(signal) != 0) return 4;
-  ::setenv("RZ_PLUGIN_SIGNAL_FD", std::to_string(signal[1]).c_str(), 1);
-  std::mutex mutex;
-  std::condition_variable changed;
-  int finished = 0;
-  const auto finish = [&] {
-    const std::lock_guard<std::mutex> hold(mutex);
-    ++finished;
-    changed.notify_all();
-  };
   bool bound = false;
-  std::thread a([&] {
-    char byte = 0;
-    if (::read(signal[0], &byte, 1) == 1) {
-      const Logger first("Scenario", CONFIG_FROM_FILE);
-      bound = first.IsPriorityEnabled(PRIORITY_ERROR);
-    }
-    finish();
-  });
-  void* loaded = nullptr;
-  std::thread b([&] {
-    loaded = ::dlopen(plugin, RTLD_NOW);
-    finish();
-  });
-  {
-    std::unique_lock<std::mutex> hold(mutex);
-    // A watchdog, not a measurement: a deadlock never ends.
-    if (!changed.wait_for(hold, std::chrono::seconds(60), [&] { return finished == 2; })) {
-      Report("deadlock");
-      std::fflush(stderr);
-      ::_exit(3);
-    }
-  }
-  a.join();
-  b.join();
+  void* const loaded = rzscenario::LoadPluginDuring(
+      plugin,
+      [&bound] {
+        const Logger first("Scenario", CONFIG_FROM_FILE);
+        bound = first.IsPriorityEnabled(PRIORITY_ERROR);
+      },
+      std::chrono::seconds(60),
+      [] {
+        Report("deadlock");
+        std::fflush(stderr);
+      });
   int pluginBound = -1;
   if (loaded != nullptr) {
     if (void* const symbol = ::dlsym(loaded, "PluginLoggerBound")) {

@@ -3,11 +3,10 @@
 // tells the host through the pipe named by RZ_PLUGIN_SIGNAL_FD and gives the
 // host's other thread time to start the process's first Timer.
 #include <ReZididAzi/Timer.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <thread>
+
+#include "PluginRace.h"
 
 namespace {
 
@@ -15,11 +14,7 @@ void Nothing(void*) {}
 
 struct PluginTimer {
   PluginTimer() {
-    if (const char* fd = std::getenv("RZ_PLUGIN_SIGNAL_FD")) {
-      const char byte = 1;
-      static_cast<void>(::write(std::atoi(fd), &byte, 1));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    rzscenario::SignalPluginHost(std::chrono::milliseconds(300));
     ReZididAzi::Timer timer(1000, false, nullptr, Nothing);
     started = timer.Start().IsOK();
   }

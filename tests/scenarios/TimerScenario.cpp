@@ -34,12 +34,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
-#include <thread>
+
+#include "PluginRace.h"
 
 namespace {
 
@@ -172,46 +171,17 @@ int RunFork() {
   return 0;
 }
 
-// Thread B opens the plug-in, whose initialiser (run under the loader's
-// lock) writes to the pipe named by RZ_PLUGIN_SIGNAL_FD, waits a little and
-// starts a Timer; thread A then starts the process's first Timer. Both end
-// unless they deadlock.
+// The plug-in's initialiser starts a Timer while another thread starts the
+// process's first one.
 int RunPlugin(const char* plugin) {
-  int signal[2];
-  if (::pipe(signal) != 0) return 4;
-  ::setenv("RZ_PLUGIN_SIGNAL_FD", std::to_string(signal[1]).c_str(), 1);
-  std::mutex mutex;
-  std::condition_variable changed;
-  int finished = 0;
-  const auto finish = [&] {
-    const std::lock_guard<std::mutex> hold(mutex);
-    ++finished;
-    changed.notify_all();
-  };
   bool first = false;
-  std::thread a([&] {
-    char byte = 0;
-    if (::read(signal[0], &byte, 1) == 1) {
-      Timer timer(1000, false, nullptr, [](void*) {});
-      first = timer.Start().IsOK();
-    }
-    finish();
-  });
-  void* loaded = nullptr;
-  std::thread b([&] {
-    loaded = ::dlopen(plugin, RTLD_NOW);
-    finish();
-  });
-  {
-    std::unique_lock<std::mutex> hold(mutex);
-    // A watchdog, not a measurement: a deadlock never ends.
-    if (!changed.wait_for(hold, std::chrono::seconds(20), [&] { return finished == 2; })) {
-      Say("deadlock");
-      ::_exit(3);
-    }
-  }
-  a.join();
-  b.join();
+  void* const loaded = rzscenario::LoadPluginDuring(
+      plugin,
+      [&first] {
+        Timer timer(1000, false, nullptr, [](void*) {});
+        first = timer.Start().IsOK();
+      },
+      std::chrono::seconds(20), [] { Say("deadlock"); });
   if (loaded == nullptr) return 5;
   const auto started = reinterpret_cast<int (*)()>(::dlsym(loaded, "TimerPluginStarted"));
   Say("plugin=" + std::to_string(started != nullptr ? started() : -1));
