@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <atomic>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,60 +22,13 @@ using ReZididAzi::CONFIG_FROM_FILE;
 using ReZididAzi::Logger;
 using ReZididAzi::LogSink;
 using ReZididAzi::PriorityLevel;
+using rztest::CheckedSink;
+using rztest::GatedSink;
 using rztest::IsRegistered;
 using rztest::IsSinkTestRecord;
 using rztest::LogToSinks;
 using rztest::WaitUntil;
-
-std::atomic<int> gViolations{0};
-
-// A sink that checks it is called only while it is whole: registered as the
-// last step of its constructor, removed as the first step of its destructor,
-// its state word poisoned afterwards. A call outside that window counts as
-// a violation; under AddressSanitizer a call after the memory is gone is a
-// use after free as well. After each record it runs `after`, which may
-// destroy this sink or others, or construct sinks.
-class CheckedSink final : public LogSink {
- public:
-  using After = std::function<void(CheckedSink* self)>;
-
-  explicit CheckedSink(After after = nullptr)
-      : LogSink(DeferRegistration{}),
-        mPayload(std::make_unique<std::array<int, 8>>()),
-        mAfter(std::move(after)) {
-    mState.store(kAlive);
-    Register();
-  }
-  ~CheckedSink() override {
-    Unregister();
-    mState.store(kDead);
-  }
-  CheckedSink(const CheckedSink&) = delete;
-  CheckedSink& operator=(const CheckedSink&) = delete;
-
-  void Write(PriorityLevel, const char*, unsigned int, const char*, const char* category,
-             const char*) override {
-    if (mState.load() != kAlive || (*mPayload)[0] != 0) gViolations.fetch_add(1);
-    if (IsSinkTestRecord(category)) mCalls.fetch_add(1);
-    if (!mAfter) return;
-    // A copy: `after` may destroy this object, its own member included.
-    const After after = mAfter;
-    after(this);
-  }
-
-  int Calls() const {
-    return mCalls.load();
-  }
-
- private:
-  static constexpr unsigned kAlive = 0xA11CE;
-  static constexpr unsigned kDead = 0xDEAD;
-
-  std::atomic<unsigned> mState{0};
-  std::atomic<int> mCalls{0};
-  const std::unique_ptr<std::array<int, 8>> mPayload;
-  const After mAfter;
-};
+using rztest::WriteGate;
 
 // Whoever takes the claim first destroys the sink: the sink itself from
 // inside its Write, or the test when it tidies up.
@@ -86,34 +37,6 @@ struct Claim {
   bool Take() {
     return !taken.exchange(true);
   }
-};
-
-// Blocks the first record of the test's category on a flag, reporting that
-// it is inside Write.
-struct WriteGate {
-  std::atomic<bool> entered{false};
-  std::atomic<bool> open{false};
-  std::atomic<bool> left{false};
-};
-
-class GatedSink final : public LogSink {
- public:
-  explicit GatedSink(WriteGate& gate) : LogSink(DeferRegistration{}), mGate(gate) {
-    Register();
-  }
-  ~GatedSink() override {
-    Unregister();
-  }
-
-  void Write(PriorityLevel, const char*, unsigned int, const char*, const char* category,
-             const char*) override {
-    if (!IsSinkTestRecord(category) || mGate.entered.exchange(true)) return;
-    WaitUntil([this] { return mGate.open.load(); });
-    mGate.left.store(true);
-  }
-
- private:
-  WriteGate& mGate;
 };
 
 class CountingSink final : public LogSink {
@@ -226,7 +149,7 @@ TEST(LogSinkThreads, DispatchStaysSoundWhileSinksComeAndGo) {
   constexpr int kChurners = 2;
   constexpr int kRoundsPerChurner = 500;
   constexpr std::size_t kSpawnLimit = 40;
-  gViolations.store(0);
+  CheckedSink::Violations().store(0);
 
   std::mutex victimsMutex;
   std::deque<std::unique_ptr<CheckedSink>> victims;
@@ -296,7 +219,7 @@ TEST(LogSinkThreads, DispatchStaysSoundWhileSinksComeAndGo) {
   }
   victims.clear();
   spawned.clear();
-  EXPECT_EQ(gViolations.load(), 0);
+  EXPECT_EQ(CheckedSink::Violations().load(), 0);
   EXPECT_EQ(steady.Calls(), logged.load());
 }
 

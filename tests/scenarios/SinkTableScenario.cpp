@@ -15,40 +15,23 @@
 
 #include <atomic>
 #include <cstddef>
-#include <cstring>
-#include <list>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "SinkScenario.h"
+#include "SinkTestSupport.h"
 
 namespace {
 
-using ReZididAzi::LogSink;
-using ReZididAzi::PriorityLevel;
 using rzscenario::Say;
-
-template <typename Condition>
-void WaitUntil(Condition condition) {
-  while (!condition()) std::this_thread::yield();
-}
-
-void LogToSinks(const ReZididAzi::Logger& logger, const char* message) {
-  static_cast<void>(
-      logger.LogResult(ReZididAzi::TIMEOUT, __FILE__, __LINE__, "Scenario", "%s", message));
-}
-
-void LogToSinks(const char* message) {
-  const ReZididAzi::Logger logger(rzscenario::kCategory, ReZididAzi::CONFIG_FROM_FILE);
-  LogToSinks(logger, message);
-}
-
-bool IsScenarioRecord(const char* category) {
-  return std::strcmp(category, rzscenario::kCategory) == 0;
-}
+using rztest::CheckedSink;
+using rztest::GatedSink;
+using rztest::IsRegistered;
+using rztest::LogToSinks;
+using rztest::WaitUntil;
+using rztest::WriteGate;
 
 // membarrier fails with ENOSYS from now on, in this process and its threads.
 bool RefuseMembarrier() {
@@ -64,73 +47,12 @@ bool RefuseMembarrier() {
   return syscall(__NR_membarrier, 0, 0, 0) == -1 && errno == ENOSYS;
 }
 
-std::atomic<int> gViolations{0};
-
-// Called only while whole: registered last in its constructor, removed first
-// in its destructor, its state poisoned afterwards.
-class CheckedSink final : public LogSink {
- public:
-  CheckedSink() : LogSink(DeferRegistration{}) {
-    mState.store(kAlive);
-    Register();
-  }
-  ~CheckedSink() override {
-    Unregister();
-    mState.store(kDead);
-  }
-  CheckedSink(const CheckedSink&) = delete;
-  CheckedSink& operator=(const CheckedSink&) = delete;
-
-  void Write(PriorityLevel, const char*, unsigned int, const char*, const char* category,
-             const char*) override {
-    if (mState.load() != kAlive) gViolations.fetch_add(1);
-    if (IsScenarioRecord(category)) mCalls.fetch_add(1);
-  }
-  int Calls() const {
-    return mCalls.load();
-  }
-
- private:
-  static constexpr unsigned kAlive = 0xA11CE;
-  static constexpr unsigned kDead = 0xDEAD;
-  std::atomic<unsigned> mState{0};
-  std::atomic<int> mCalls{0};
-};
-
-// Holds the first scenario record inside Write until told to go on.
-class GatedSink final : public LogSink {
- public:
-  GatedSink() : LogSink(DeferRegistration{}) {
-    Register();
-  }
-  ~GatedSink() override {
-    Unregister();
-  }
-  void Write(PriorityLevel, const char*, unsigned int, const char*, const char* category,
-             const char*) override {
-    if (!IsScenarioRecord(category) || entered.exchange(true)) return;
-    WaitUntil([this] { return open.load(); });
-  }
-
-  std::atomic<bool> entered{false};
-  std::atomic<bool> open{false};
-};
-
-bool IsRegistered(const void* sink) {
-  std::list<LogSink*>* const sinks = LogSink::GetSinks();
-  const ReZididAzi::LockScope hold(LogSink::sLogSinksMutex);
-  for (const LogSink* each : *sinks) {
-    if (each == sink) return true;
-  }
-  return false;
-}
-
 // The destruction of a sink waits for its Write on another thread.
 bool RemovalWaitsForTheCall() {
-  auto* const sink = new GatedSink;
-  std::atomic<bool>& open = sink->open;
+  WriteGate gate;
+  auto* const sink = new GatedSink(gate);
   std::thread logging([] { LogToSinks("block"); });
-  WaitUntil([sink] { return sink->entered.load(); });
+  WaitUntil([&gate] { return gate.entered.load(); });
   std::atomic<bool> destroyed{false};
   std::thread destroying([sink, &destroyed] {
     delete sink;
@@ -139,7 +61,7 @@ bool RemovalWaitsForTheCall() {
   // Once the sink has left the list, its destructor waits for the call.
   WaitUntil([sink] { return !IsRegistered(sink); });
   const bool waited = !destroyed.load();
-  open.store(true);
+  gate.open.store(true);
   destroying.join();
   logging.join();
   return waited;
@@ -157,7 +79,7 @@ bool DispatchStaysSound() {
   std::vector<std::thread> threads;
   for (int index = 0; index < kLoggers; ++index) {
     threads.emplace_back([&churnersLeft, &logged] {
-      const ReZididAzi::Logger logger(rzscenario::kCategory, ReZididAzi::CONFIG_FROM_FILE);
+      const ReZididAzi::Logger logger(rztest::kSinkCategory, ReZididAzi::CONFIG_FROM_FILE);
       while (churnersLeft.load() > 0) {
         LogToSinks(logger, "stress");
         logged.fetch_add(1);
@@ -175,7 +97,7 @@ bool DispatchStaysSound() {
     });
   }
   for (std::thread& thread : threads) thread.join();
-  return gViolations.load() == 0 && steady.Calls() == logged.load();
+  return CheckedSink::Violations().load() == 0 && steady.Calls() == logged.load();
 }
 
 }  // namespace
