@@ -24,7 +24,6 @@ using ReZididAzi::LogSink;
 using ReZididAzi::PriorityLevel;
 using rztest::CheckedSink;
 using rztest::GatedSink;
-using rztest::IsRegistered;
 using rztest::IsSinkTestRecord;
 using rztest::LogToSinks;
 using rztest::WaitUntil;
@@ -57,26 +56,11 @@ class CountingSink final : public LogSink {
 };
 
 TEST(LogSinkThreads, DestructionWaitsForAWriteRunningOnAnotherThread) {
-  WriteGate gate;
-  auto* const sink = new GatedSink(gate);
-  std::thread logging([] { LogToSinks("block"); });
-  WaitUntil([&gate] { return gate.entered.load(); });
-
-  std::atomic<bool> destroyed{false};
-  std::thread destroying([sink, &destroyed] {
-    delete sink;
-    destroyed.store(true);
-  });
-  // Once the sink has left the list, the destructor is waiting for the call.
-  WaitUntil([sink] { return !IsRegistered(sink); });
-  EXPECT_FALSE(destroyed.load());
-  EXPECT_FALSE(gate.left.load());
-
-  gate.open.store(true);
-  destroying.join();
-  EXPECT_TRUE(gate.left.load());
-  EXPECT_TRUE(destroyed.load());
-  logging.join();
+  const rztest::RemovalDuringWrite seen = rztest::DestroyWhileItsWriteRuns();
+  EXPECT_FALSE(seen.destroyedBeforeOpen);
+  EXPECT_FALSE(seen.leftBeforeOpen);
+  EXPECT_TRUE(seen.leftAfter);
+  EXPECT_TRUE(seen.destroyedAfter);
 }
 
 TEST(LogSinkThreads, RemovalDoesNotWaitForAWriteOfAnotherSink) {
@@ -241,21 +225,9 @@ TEST(LogSinkThreads, ThreadsBeyondTheKeptSlotsDispatchAndAreWaitedFor) {
   }
   WaitUntil([&calls] { return calls.load() == kResidents; });
 
-  WriteGate gate;
-  auto* const gated = new GatedSink(gate);
-  std::thread logging([] { LogToSinks("block"); });
-  WaitUntil([&gate] { return gate.entered.load(); });
-  std::atomic<bool> destroyed{false};
-  std::thread destroying([gated, &destroyed] {
-    delete gated;
-    destroyed.store(true);
-  });
-  WaitUntil([gated] { return !IsRegistered(gated); });
-  EXPECT_FALSE(destroyed.load());
-  gate.open.store(true);
-  destroying.join();
-  logging.join();
-  EXPECT_TRUE(gate.left.load());
+  const rztest::RemovalDuringWrite seen = rztest::DestroyWhileItsWriteRuns();
+  EXPECT_FALSE(seen.destroyedBeforeOpen);
+  EXPECT_TRUE(seen.leftAfter);
 
   leave.store(true);
   for (std::thread& thread : residents) thread.join();

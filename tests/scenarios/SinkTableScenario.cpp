@@ -27,11 +27,7 @@ namespace {
 
 using rzscenario::Say;
 using rztest::CheckedSink;
-using rztest::GatedSink;
-using rztest::IsRegistered;
 using rztest::LogToSinks;
-using rztest::WaitUntil;
-using rztest::WriteGate;
 
 // membarrier fails with ENOSYS from now on, in this process and its threads.
 bool RefuseMembarrier() {
@@ -49,22 +45,7 @@ bool RefuseMembarrier() {
 
 // The destruction of a sink waits for its Write on another thread.
 bool RemovalWaitsForTheCall() {
-  WriteGate gate;
-  auto* const sink = new GatedSink(gate);
-  std::thread logging([] { LogToSinks("block"); });
-  WaitUntil([&gate] { return gate.entered.load(); });
-  std::atomic<bool> destroyed{false};
-  std::thread destroying([sink, &destroyed] {
-    delete sink;
-    destroyed.store(true);
-  });
-  // Once the sink has left the list, its destructor waits for the call.
-  WaitUntil([sink] { return !IsRegistered(sink); });
-  const bool waited = !destroyed.load();
-  gate.open.store(true);
-  destroying.join();
-  logging.join();
-  return waited;
+  return !rztest::DestroyWhileItsWriteRuns().destroyedBeforeOpen;
 }
 
 // Loggers go on while other threads construct and destroy sinks: no sink is

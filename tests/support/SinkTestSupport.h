@@ -142,6 +142,42 @@ class GatedSink final : public ReZididAzi::LogSink {
   WriteGate& mGate;
 };
 
+// What DestroyWhileItsWriteRuns saw.
+struct RemovalDuringWrite {
+  // Seen once the sink had left the list, before its Write was let go.
+  bool destroyedBeforeOpen;
+  bool leftBeforeOpen;
+  // Seen once the destruction had returned.
+  bool leftAfter;
+  bool destroyedAfter;
+};
+
+// One thread logs a record that a GatedSink holds inside its Write; another
+// destroys the sink meanwhile. Once the sink has left the list, its
+// destructor should be waiting for that call; then the call is let go and
+// both threads are joined.
+inline RemovalDuringWrite DestroyWhileItsWriteRuns() {
+  WriteGate gate;
+  auto* const sink = new GatedSink(gate);
+  std::thread logging([] { LogToSinks("block"); });
+  WaitUntil([&gate] { return gate.entered.load(); });
+  std::atomic<bool> destroyed{false};
+  std::thread destroying([sink, &destroyed] {
+    delete sink;
+    destroyed.store(true);
+  });
+  WaitUntil([sink] { return !IsRegistered(sink); });
+  RemovalDuringWrite seen{};
+  seen.destroyedBeforeOpen = destroyed.load();
+  seen.leftBeforeOpen = gate.left.load();
+  gate.open.store(true);
+  destroying.join();
+  seen.leftAfter = gate.left.load();
+  seen.destroyedAfter = destroyed.load();
+  logging.join();
+  return seen;
+}
+
 }  // namespace rztest
 
 #endif
