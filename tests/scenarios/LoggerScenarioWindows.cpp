@@ -11,6 +11,8 @@
 //   text       a record of UTF-8 text on a category of UTF-8 text
 //   plugin     thread B loads plugin DLL (whose initialiser constructs a
 //              Logger) while thread A constructs the first Logger
+//   linger     one record, then the process lives on a little before it ends,
+//              so that threads log4cxx started wait by then
 //   exit-dll   the first Logger, then the end of the process, where an SDK
 //              DLL beside the program logs from a static destructor
 //   thread     a Thread named "Kamera-Worker" logs one record, and reports
@@ -163,6 +165,18 @@ int Plugin(const char* folder) {
   return 0;
 }
 
+// A file appender that flushes on a timer, or an asynchronous one, runs a
+// thread of log4cxx's, which waits by the time the process ends.
+int Linger() {
+  const Logger logger("Scenario", CONFIG_FROM_FILE);
+  ReportState(logger);
+  logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::Linger", "lingering");
+  Sleep(300);
+  Report("ending");
+  std::fflush(stderr);
+  return 0;
+}
+
 // The SDK DLL, imported by the program, is detached at exit after log4cxx
 // (loaded later): its destructor's records may reach only the sinks.
 int ExitDll(const char* folder) {
@@ -241,6 +255,7 @@ int main(int argc, char** argv) {
   if (command == "refuse") return Refuse();
   if (command == "text") return Text();
   if (command == "plugin") return Plugin(ProgramFolder().c_str());
+  if (command == "linger") return Linger();
   if (command == "exit-dll") return ExitDll(ProgramFolder().c_str());
   if (command == "exit-held") return ExitHeld();
   if (command == "thread") return NamedThread();
