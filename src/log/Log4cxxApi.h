@@ -13,7 +13,7 @@ class Logger;
 
 namespace ReZididAzi::detail {
 
-inline constexpr unsigned int kLog4cxxApiVersion = 4;
+inline constexpr unsigned int kLog4cxxApiVersion = 5;
 
 // The binding module's one export.
 inline constexpr const char kBindingEntryName[] = "ReZididAziLog4cxxApi";
@@ -118,6 +118,14 @@ struct Log4cxxApi {
   // before log4cxx's own objects go, where only the binding's own detach
   // comes early enough (Windows: the library is detached after log4cxx).
   void (*callAtProcessEnd)(void (*onEnd)());
+
+  // Version 5: before log4cxx is released.
+
+  // Stops log4cxx's own threads (a file appender's periodic flush, an
+  // asynchronous appender's dispatcher) and closes its appenders, so that
+  // unloading log4cxx, which runs under the platform loader's lock, waits
+  // for no thread (on Windows an ending thread needs that lock).
+  void (*shutdown)();
 };
 
 // The type of the binding module's entry.

@@ -349,6 +349,25 @@ TEST(LoggerStartWindows, ProcessEndsWhileLog4cxxThreadsWait) {
   }
 }
 
+// UnloadImports stops log4cxx's threads before it unloads log4cxx (whose
+// unloading holds the loader's lock, which an ending thread needs), and the
+// next Logger starts again.
+TEST(LoggerStartWindows, ReleaseWhileLog4cxxRunsThreadsAndStartAgain) {
+  if (!kRealLog4cxx) GTEST_SKIP() << "the test double runs no threads";
+  for (const ThreadedAppenderCase& c : kThreadedAppenders) {
+    const ScenarioFolder folder(Log4cxx::Built, Binding::Built);
+    folder.WriteConfiguration("log.txt", "log4cxx/default.logcfg", "%c|%p|%m%n", c.extra);
+    const rztest::ChildResult result = folder.Run("restart");
+    ASSERT_EQ(result.exitCode, 0) << c.name << "\n" << result.err;
+    EXPECT_TRUE(Has(result.err, "scenario: between on=0 loaded=0")) << c.name << "\n" << result.err;
+    EXPECT_TRUE(Has(result.err, "scenario: count=1 enabled=1")) << c.name << "\n" << result.err;
+    const std::string log = folder.Read(folder.Log());
+    const std::size_t first = log.find("SystemInfo|INFO|");
+    ASSERT_NE(first, std::string::npos) << c.name << "\n" << log;
+    EXPECT_NE(log.find("SystemInfo|INFO|", first + 1), std::string::npos) << c.name << "\n" << log;
+  }
+}
+
 // An SDK DLL logs from a static destructor after log4cxx was detached at
 // exit: the record reaches its sink through LogResult, and log4cxx is not
 // called any more.

@@ -407,6 +407,13 @@ void DropAppenders() {
   }
 }
 
+void Shutdown() {
+  try {
+    log4cxx::LogManager::shutdown();
+  } catch (const log4cxx::helpers::Exception&) {
+  }
+}
+
 // Taking the address of a log4cxx function yields the copy that the loader
 // bound this module to.
 const void* Log4cxxAnchor() {
@@ -429,6 +436,7 @@ const Log4cxxApi kApi = {
     &ReadOption,
     &DropAppenders,
     &ReZididAzi::platform::CallAtProcessEnd,
+    &Shutdown,
 };
 
 // log4cxx makes its level objects on first use. Making them once here,

@@ -197,8 +197,9 @@ const void* Anchor() {
   return address;
 }
 
-// The double has no process end of its own to report.
+// The double has no process end of its own to report, and no threads.
 void CallAtProcessEnd(void (*)()) {}
+void Shutdown() {}
 
 const Log4cxxApi kApi = {
     ReZididAzi::detail::kLog4cxxApiVersion,
@@ -215,6 +216,7 @@ const Log4cxxApi kApi = {
     &ReadOption,
     &DropAppenders,
     &CallAtProcessEnd,
+    &Shutdown,
 };
 
 }  // namespace
