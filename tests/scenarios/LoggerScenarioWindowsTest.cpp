@@ -412,6 +412,9 @@ TEST(LoggerStartWindows, UnloadReleasesLog4cxxWithoutWaitingForTheMutex) {
     EXPECT_EQ(result.exitCode, 0) << c.command << "\n" << result.err;
     EXPECT_TRUE(Has(result.err, "scenario: bound=1")) << c.command << "\n" << result.err;
     EXPECT_TRUE(Has(result.err, c.outcome)) << c.command << "\n" << result.err;
+    // Where log4cxx stays, so does the binding: its end at exit must not
+    // call into the library, which is gone.
+    EXPECT_FALSE(Has(result.err, "scenario: fault")) << c.command << "\n" << result.err;
   }
 }
 
