@@ -323,6 +323,17 @@ TEST(LoggerStartWindows, PluginLoggerDuringTheFirstStartDoesNotDeadlock) {
   EXPECT_TRUE(Has(result.err, "scenario: plugin loaded=1 bound=1 first bound=1")) << result.err;
 }
 
+// The plug-in's initialiser constructs its Logger, under the loader's lock,
+// while the first Logger's start holds the logger's mutex: the start (which
+// configures log4cxx and writes the system line) must not need that lock.
+TEST(LoggerStartWindows, PluginLoggerWhileTheStartHoldsTheMutexDoesNotDeadlock) {
+  const ScenarioFolder folder(Log4cxx::Built, Binding::Built);
+  folder.WriteConfiguration("log.txt", "log4cxx/default.logcfg", "%d %t %T %c %m%n");
+  const rztest::ChildResult result = folder.Run("plugin-in-start");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(Has(result.err, "scenario: plugin loaded=1 bound=1 first bound=1")) << result.err;
+}
+
 // Configurations under which log4cxx runs threads of its own.
 struct ThreadedAppenderCase {
   const char* name;
