@@ -87,20 +87,10 @@ count_tests() {
   outcome="$passed passed, $failures failed, $skipped skipped"
 }
 
-# show_failures NAME: each failing test's name and the end of its output.
+# show_failures NAME: each failing test's name, ctest's reason and the end
+# of its output.
 show_failures() {
-  local name=$1 test
-  sed -n '/^The following tests FAILED:/,/^Errors while running/p' "$ctest_log" |
-    sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' |
-    while read -r test; do
-      echo "  FAILED $test; the end of its output:"
-      awk -v name="$test" '
-        $0 ~ "^[0-9]+/[0-9]+ Test: " && substr($0, index($0, "Test: ") + 6) == name { keep = 1; n = 0; next }
-        keep && /^<end of output>$/ { keep = 0 }
-        keep { lines[n++] = $0 }
-        END { for (i = (n > limit ? n - limit : 0); i < n; i++) print "    " lines[i] }
-      ' limit="$tail_lines" "build/$name/Testing/Temporary/LastTest.log"
-    done
+  scripts/ctest-failures.sh "$ctest_log" "build/$1/Testing/Temporary/LastTest.log" "$tail_lines"
 }
 
 # run_build NAME LABEL-FILTER [cmake options...]

@@ -53,6 +53,31 @@ void Log4cxxLog(benchmark::State& state) {
 }
 BENCHMARK(Log4cxxLog);
 
+// A message of some 400 characters: what a record costs beyond its fixed
+// part grows with the text, on both sides.
+const std::string kLongText(400, 'x');
+
+void LoggerLogLongMessage(benchmark::State& state) {
+  const Logger logger("Bench", CONFIG_FROM_FILE);
+  int i = 0;
+  for (auto _ : state) {
+    logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Bench::LoggerLogLongMessage", "record %d of %s",
+               ++i, kLongText.c_str());
+  }
+}
+BENCHMARK(LoggerLogLongMessage);
+
+void Log4cxxLogLongMessage(benchmark::State& state) {
+  const log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("Bench");
+  int i = 0;
+  for (auto _ : state) {
+    char message[1024];
+    std::snprintf(message, sizeof message, "record %d of %s", ++i, kLongText.c_str());
+    logger->log(log4cxx::Level::getInfo(), std::string(message));
+  }
+}
+BENCHMARK(Log4cxxLogLongMessage);
+
 void LoggerLogInert(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {

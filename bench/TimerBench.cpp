@@ -177,9 +177,13 @@ void PeriodicTimerLateness(benchmark::State& state) {
 BENCHMARK(PeriodicTimerLateness)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void PeriodicPosixTimerLateness(benchmark::State& state) {
+  // A call already on its way when timer_delete returns (SIGEV_THREAD
+  // starts a thread for it) still reads its context afterwards: the records
+  // stay until the process ends.
+  static std::vector<std::unique_ptr<Calls>> kept;
   std::vector<long long> lateness;
   for (auto _ : state) {
-    Calls calls(PeriodicCalls());
+    Calls& calls = *kept.emplace_back(std::make_unique<Calls>(PeriodicCalls()));
     sigevent event{};
     event.sigev_notify = SIGEV_THREAD;
     event.sigev_notify_function = NoteSignalledCall;

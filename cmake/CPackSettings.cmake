@@ -48,6 +48,10 @@ else()
   set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME rezididazi-tools)
   set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${_rz_runtime_package} (= ${_rz_deb_version})")
+  # rztool links the C++ runtime too: dpkg-shlibdeps names those packages,
+  # finding the library itself in the build tree.
+  set(CPACK_DEBIAN_TOOLS_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
   set(CPACK_COMPONENT_TOOLS_DESCRIPTION
     "rztool, the library's showcase and diagnosis tool (rztool doctor), and a sample log configuration.")
 endif()

@@ -57,6 +57,12 @@ enum class LogFindingKind {
   // An appender's file cannot be opened, created or rolled over; `text`
   // is the appender's name, `log4cxxReading` the reason.
   AppenderFileUnusable,
+  // A rolling policy without the FileNamePattern it needs, for which
+  // log4cxx refuses the whole configuration; `text` is the policy's class.
+  PolicyWithoutPattern,
+  // log4j.threshold is OFF: log4cxx drops every record, whatever the
+  // loggers' levels. `text` is the threshold's name.
+  ThresholdOff,
 };
 
 // One finding of the configuration's reading or of log4cxx's answer.
@@ -147,6 +153,11 @@ struct LogStatus {
   // logger's level name ("INFO", ...) and its appenders in order.
   // rootLevel is empty while nothing was asked.
   std::string rootLevel;
+  // The repository's threshold as log4cxx names it ("ALL", ..., "OFF"):
+  // log4cxx drops every record below it before any logger's level is asked.
+  // After a diagnosis, the threshold that the program's own start would
+  // set. Empty while nothing was asked.
+  std::string threshold;
   std::vector<LogAppenderStatus> rootAppenders;
   // The appenders of the other loggers, each with its logger.
   std::vector<LogAppenderStatus> loggerAppenders;
@@ -173,11 +184,12 @@ REZIDIDAZI_API LogStatus GetLogStatus();
 // that the configuration names. Before the first Logger of the process, it
 // runs the start sequence with each file option of the configuration
 // (File, FileNamePattern, ActiveFileName) pointed into a private temporary
-// folder, asks log4cxx what it made of the configuration, and tests the
-// real files and folders for what opening them would need; then it removes
-// every appender from log4cxx and the temporary folder: loggers of the
-// process log to the sinks alone afterwards. After the first Logger it
-// changes nothing and gives GetLogStatus().
+// folder and every record turned off (no appender sends one), asks log4cxx
+// what it made of the configuration, and tests the real files and folders
+// for what opening them would need; then it removes every appender from
+// log4cxx and the temporary folder, and the next Logger of the process runs
+// the start sequence with the real files, as a first Logger does. After the
+// first Logger it changes nothing and gives GetLogStatus().
 REZIDIDAZI_API LogStatus DiagnoseLogging();
 
 // The level in force for a category (its own, or the one it inherits), as

@@ -2,9 +2,11 @@
 #include <ReZididAzi/Logger.h>
 #include <ReZididAzi/c/Logger.h>
 
+#include <cstring>
 #include <memory>
 
 #include "c/Handles.h"
+#include "string/TextChunks.h"
 
 namespace ReZididAzi::capi {
 namespace {
@@ -47,6 +49,14 @@ rz_result CheckRecord(const char* function, const char*& file, const char*& name
   if (code == OK) code = CheckText(function, "the file", file);
   if (code == OK) code = CheckText(function, "the function name", name);
   return code;
+}
+
+// A record keeps at most 1023 bytes of its message. A longer one is cut
+// before the sequence that would not fit, so that the sinks and the last
+// result still get UTF-8.
+int RecordLength(const char* message) {
+  const auto* text = reinterpret_cast<const unsigned char*>(message);
+  return static_cast<int>(detail::Utf8ChunkEnd(text, text + std::strlen(message), 1023) - text);
 }
 
 }  // namespace
@@ -94,7 +104,8 @@ rz_result RZ_CALL rz_logger_log(rz_logger* logger, int level, const char* file, 
       if (const rz_result code = CheckRecord(kFunction, file, function, message); code != OK) {
         return code;
       }
-      box.logger.Log(static_cast<PriorityLevel>(level), file, line, function, "%s", message);
+      box.logger.Log(static_cast<PriorityLevel>(level), file, line, function, "%.*s",
+                     RecordLength(message), message);
       return Record(Result(OK));
     });
   });
@@ -110,7 +121,8 @@ rz_result RZ_CALL rz_logger_log_result(rz_logger* logger, rz_result code, const 
           checked != OK) {
         return checked;
       }
-      return Record(box.logger.LogResult(code, file, line, function, "%s", message));
+      return Record(
+          box.logger.LogResult(code, file, line, function, "%.*s", RecordLength(message), message));
     });
   });
 }

@@ -71,6 +71,12 @@ std::wstring_view TrimBlanks(std::wstring_view text) {
   return text;
 }
 
+std::wstring_view TrimSpaces(std::wstring_view text) {
+  while (!text.empty() && text.front() == L' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == L' ') text.remove_suffix(1);
+  return text;
+}
+
 bool SameText(std::wstring_view a, std::wstring_view b) {
   return a.size() == b.size() && BeginsWith(a, b);
 }

@@ -43,6 +43,9 @@ bool BeginsWith(std::wstring_view text, std::wstring_view prefix);
 // The text without the blanks and tabs around it.
 std::wstring_view TrimBlanks(std::wstring_view text);
 
+// The text as log4cxx trims it: without the spaces around it; a tab stays.
+std::wstring_view TrimSpaces(std::wstring_view text);
+
 // The kind of a key's value. Keys are compared as log4cxx compares them:
 // the "log4j." prefixes exactly, option names in any case.
 OptionKind KindOfKey(std::wstring_view key);

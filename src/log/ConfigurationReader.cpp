@@ -289,18 +289,15 @@ std::string Rendered(const std::wstring& key, const std::wstring& value) {
 
 // Two values of one key that log4cxx acts on alike: a file appender halves
 // doubled backslashes, a pattern reads its escapes. A path whose single
-// backslashes log4cxx's own reader would drop is read here as written,
-// which is what its writer meant.
+// backslashes log4cxx's own reader would drop, or read as escapes
+// (C:\temp\new.log), is read here as written, which is what its writer
+// meant.
 bool SameInEffect(const std::wstring& key, const std::wstring& ours, const std::wstring& theirs) {
   if (SameText(ours, theirs)) return true;
   const OptionKind kind = KindOfKey(key);
   if (kind == OptionKind::FilePath || kind == OptionKind::FilePattern) {
-    std::wstring withoutBackslashes = ours;
-    withoutBackslashes.erase(
-        std::remove(withoutBackslashes.begin(), withoutBackslashes.end(), L'\\'),
-        withoutBackslashes.end());
     return SameText(StripDuplicateBackslashes(ours), StripDuplicateBackslashes(theirs)) ||
-           SameText(withoutBackslashes, theirs);
+           SameText(UnescapeAsPropertiesValue(ours), theirs);
   }
   return EndsWithNoCase(key, L".ConversionPattern") &&
          SameText(ConvertSpecialCharacters(ours), ConvertSpecialCharacters(theirs));
@@ -340,7 +337,11 @@ void CompareWithPropertiesReader(std::wstring_view text,
   std::map<unsigned int, const PropertiesEntry*> continuing;
   for (const PropertiesEntry& entry : entries) {
     if (entry.value.empty()) continue;
-    starting.emplace(entry.firstLine, &entry);
+    // A carriage return alone ends a line there, and the walk here.
+    if (!starting.emplace(entry.firstLine, &entry).second && IsLog4jKey(entry.key)) {
+      findings.push_back(LogFinding{LogFindingKind::ReadDifferently, path, entry.firstLine, "",
+                                    "nothing", Rendered(entry.key, entry.value)});
+    }
     for (unsigned int line = entry.firstLine + 1; line <= entry.lastLine; ++line) {
       continuing.emplace(line, &entry);
     }
@@ -472,7 +473,7 @@ std::vector<std::wstring> RootAppenderNames(std::wstring_view value) {
   std::size_t comma = value.find(L',');
   while (comma != std::wstring_view::npos) {
     const std::size_t next = value.find(L',', comma + 1);
-    const std::wstring_view name = TrimBlanks(value.substr(
+    const std::wstring_view name = TrimSpaces(value.substr(
         comma + 1, next == std::wstring_view::npos ? std::wstring_view::npos : next - comma - 1));
     if (!name.empty()) names.emplace_back(name);
     comma = next;
@@ -506,6 +507,18 @@ void DefaultAppendersToUtf8(PropertySet& properties) {
     }
     if (!named) properties.Put(appender + L".Encoding", L"UTF-8");
   }
+}
+
+void KeepFinalBackslashes(PropertySet& properties) {
+  constexpr std::wstring_view kOption = L".ConversionPattern";
+  std::vector<std::pair<std::wstring, std::wstring>> changes;
+  for (const auto& [key, value] : properties.Entries()) {
+    if (!EndsWithNoCase(key, kOption)) continue;
+    const std::size_t kept = value.find_last_not_of(L'\\');
+    const std::size_t run = value.size() - (kept == std::wstring::npos ? 0 : kept + 1);
+    if (run % 2 == 1) changes.emplace_back(key, value + L'\\');
+  }
+  for (auto& [key, value] : changes) properties.Put(key, std::move(value), properties.Line(key));
 }
 
 }  // namespace ReZididAzi::detail

@@ -100,8 +100,9 @@ void DiagnoseConfigurationLine(std::wstring_view piece, const std::string& file,
 bool ReadConfigurationFile(const std::string& path, PropertySet& properties,
                            std::vector<LogFinding>& findings, std::string& error);
 
-// The appender names that a rootLogger value lists after its level, blanks
-// around each removed, empty names left out.
+// The appender names that a rootLogger value lists after its level, as
+// log4cxx reads them: the spaces around each removed (a tab stays), empty
+// names left out.
 std::vector<std::wstring> RootAppenderNames(std::wstring_view value);
 
 // The rootLogger value of a property set ("log4j.rootLogger", else the
@@ -112,6 +113,12 @@ const std::wstring* FindRootLoggerValue(const PropertySet& properties);
 // unless the set names one for it: the library's text is UTF-8, and
 // log4cxx would otherwise write through the C locale.
 void DefaultAppendersToUtf8(PropertySet& properties);
+
+// Doubles the backslash that ends a ConversionPattern after an odd run of
+// them: log4cxx's pattern reader takes a backslash with the character after
+// it, reads past the end of such a value and ends the process. Doubled, it
+// is the one literal backslash that the line holds.
+void KeepFinalBackslashes(PropertySet& properties);
 
 }  // namespace ReZididAzi::detail
 

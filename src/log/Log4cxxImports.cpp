@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace ReZididAzi::detail {
+
 namespace {
 
 // Room for log4cxx's exception texts.

@@ -155,6 +155,9 @@ class ValueChecker {
                "log4cxx knows no such encoding and writes through the C locale");
         }
         break;
+      case OptionKind::Target:
+        CheckTarget(key, value);
+        break;
       case OptionKind::AppenderClass:
         CheckClass(Log4cxxReading::AppenderClass, key, value);
         break;
@@ -162,7 +165,7 @@ class ValueChecker {
         CheckClass(Log4cxxReading::LayoutClass, key, value);
         break;
       case OptionKind::RollingPolicyClass:
-        CheckClass(Log4cxxReading::RollingPolicyClass, key, value);
+        if (CheckClass(Log4cxxReading::RollingPolicyClass, key, value)) CheckPattern(key);
         break;
       case OptionKind::TriggeringPolicyClass:
         CheckClass(Log4cxxReading::TriggeringPolicyClass, key, value);
@@ -187,7 +190,8 @@ class ValueChecker {
   // the value begins with ','.
   void CheckLoggerLevel(const std::wstring& key, const std::wstring& value) {
     if (value.empty() || value.front() == L',') return;
-    const std::wstring level(TrimBlanks(std::wstring_view(value).substr(0, value.find(L','))));
+    // As log4cxx reads it: a tab around the level is part of it.
+    const std::wstring level(TrimSpaces(std::wstring_view(value).substr(0, value.find(L','))));
     if (SameNoCase(level, L"INHERITED") || SameNoCase(level, L"NULL")) {
       const bool root = SameText(key, L"log4j.rootLogger") || SameText(key, L"log4j.rootCategory");
       if (root) {
@@ -201,7 +205,7 @@ class ValueChecker {
 
   void CheckLevel(Log4cxxReading reading, const std::wstring& key, const std::wstring& level) {
     if (!Read(reading, level)) {
-      Note(LogFindingKind::LevelUnknown, key, ToUtf8(std::wstring(TrimBlanks(level))), mOut);
+      Note(LogFindingKind::LevelUnknown, key, ToUtf8(std::wstring(TrimSpaces(level))), mOut);
     }
   }
 
@@ -215,10 +219,34 @@ class ValueChecker {
          "log4cxx reads " + std::string(mOut) + (size ? " bytes" : ""));
   }
 
-  void CheckClass(Log4cxxReading reading, const std::wstring& key, const std::wstring& value) {
-    if (!Read(reading, value)) {
-      Note(LogFindingKind::ClassUnknown, key, ToUtf8(std::wstring(TrimBlanks(value))), mOut);
+  // A console appender writes to System.out unless told System.err.
+  void CheckTarget(const std::wstring& key, const std::wstring& value) {
+    const std::wstring_view target = TrimSpaces(value);
+    if (SameNoCase(target, L"System.out") || SameNoCase(target, L"System.err")) return;
+    Note(LogFindingKind::ValueMisread, key, ToUtf8(value),
+         "log4cxx knows System.out and System.err, and writes to System.out");
+  }
+
+  // True when log4cxx can make the class; mOut then names it.
+  bool CheckClass(Log4cxxReading reading, const std::wstring& key, const std::wstring& value) {
+    if (Read(reading, value)) return true;
+    Note(LogFindingKind::ClassUnknown, key, ToUtf8(std::wstring(TrimSpaces(value))), mOut);
+    return false;
+  }
+
+  // log4cxx's two rolling policies throw when they start without a
+  // FileNamePattern, and log4cxx then applies nothing of the file.
+  void CheckPattern(const std::wstring& policyKey) {
+    const std::string policy = mOut;
+    if (policy != "FixedWindowRollingPolicy" && policy != "TimeBasedRollingPolicy") return;
+    const std::wstring prefix = policyKey + L".";
+    for (const auto& [key, value] : mProperties.Entries()) {
+      if (BeginsWith(key, prefix) &&
+          SameNoCase(std::wstring_view(key).substr(prefix.size()), L"FileNamePattern")) {
+        return;
+      }
     }
+    Note(LogFindingKind::PolicyWithoutPattern, policyKey, policy, "");
   }
 
   const Log4cxxApi& mApi;
@@ -263,9 +291,47 @@ bool IsRolling(const std::string& className) {
   return className.find("Rolling") != std::string::npos;
 }
 
+// How near an option of an appender is to holding the file that log4cxx
+// opens: its File, a policy's ActiveFileName, its FileNamePattern; 0 for
+// none.
+int FileOptionRank(const std::wstring& key) {
+  switch (KindOfKey(key)) {
+    case OptionKind::FilePath:
+      return 3;
+    case OptionKind::FilePattern: {
+      const std::wstring_view option = std::wstring_view(key).substr(key.rfind(L'.') + 1);
+      return SameNoCase(option, L"ActiveFileName") ? 2 : 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+// The option that holds an appender's file: the one its copy was made from;
+// outside a diagnosis the nearest file option of the appender; the class's
+// key when it has none.
+std::wstring FileKey(const AppenderFacts& facts, const DiagnosisCopy& copy,
+                     const PropertySet& properties, const std::wstring& appenderKey) {
+  std::wstring key = copy.KeyOf(facts.file);
+  if (!key.empty()) return key;
+  const std::wstring prefix = appenderKey + L".";
+  int best = 0;
+  for (const auto& [option, value] : properties.Entries()) {
+    if (!BeginsWith(option, prefix)) continue;
+    const int rank = FileOptionRank(option);
+    if (rank > best) {
+      best = rank;
+      key = option;
+    }
+  }
+  return best == 0 ? appenderKey : key;
+}
+
+// Findings about the appender as a whole point at its class's line, those
+// about its file at the line of the option that holds the path.
 void NoteAppenderProblems(const AppenderFacts& facts, const LogAppenderStatus& appender,
-                          const std::string& problem, const PropertySet& properties,
-                          LogStatus& status) {
+                          const std::string& problem, const DiagnosisCopy& copy,
+                          const PropertySet& properties, LogStatus& status) {
   const std::wstring key =
       std::wstring(L"log4j.appender.") + String(facts.name.c_str()).GetUnicode();
   LogFinding finding{LogFindingKind::AppenderWithoutFile,
@@ -284,9 +350,13 @@ void NoteAppenderProblems(const AppenderFacts& facts, const LogAppenderStatus& a
     status.findings.push_back(finding);
   }
   if (!problem.empty()) {
-    finding.kind = LogFindingKind::AppenderFileUnusable;
-    finding.log4cxxReading = problem;
-    status.findings.push_back(finding);
+    const std::wstring fileKey = FileKey(facts, copy, properties, key);
+    LogFinding unusable = finding;
+    unusable.kind = LogFindingKind::AppenderFileUnusable;
+    unusable.line = properties.Line(fileKey);
+    unusable.key = ToUtf8(fileKey);
+    unusable.log4cxxReading = problem;
+    status.findings.push_back(unusable);
   } else if (facts.outputMissing && !withoutFile && !facts.layoutMissing) {
     finding.kind = LogFindingKind::AppenderWithoutOutput;
     status.findings.push_back(finding);
@@ -307,11 +377,58 @@ void NoteAppendersNotCreated(const PropertySet& properties, const std::set<std::
   }
 }
 
+// A link that leads nowhere: log4cxx opens through it and makes the folders
+// of the path it was given, never those of the link's target.
+void CheckDanglingLink(const std::filesystem::path& link, std::string& state,
+                       std::string& problem) {
+  namespace fs = std::filesystem;
+  constexpr int kMostLinks = 40;
+  std::error_code error;
+  fs::path target = link;
+  for (int i = 0; i < kMostLinks && fs::is_symlink(fs::symlink_status(target, error)); ++i) {
+    const fs::path next = fs::read_symlink(target, error);
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  if (fs::is_symlink(fs::symlink_status(target, error))) {
+    problem = state = "it is a link that never leads to a file";
+    return;
+  }
+  const std::string file = target.u8string();
+  const std::string folder = FolderOf(file);
+  if (!fs::is_directory(fs::u8path(folder), error)) {
+    problem = "it is a link to " + Quoted(file) + ", whose folder " + Quoted(folder) +
+              " does not exist, so the file cannot be created";
+  } else if (!platform::CanWriteInFolder(folder)) {
+    problem = "it is a link to " + Quoted(file) + ", whose folder " + Quoted(folder) +
+              " cannot be written to, so the file cannot be created";
+  }
+  state = problem.empty() ? "it is a link to " + Quoted(file) + ", which log4cxx creates" : problem;
+}
+
+// A diagnosis turned every record off in log4cxx itself: its threshold is
+// the one the real value would have set.
+void AskThreshold(const Log4cxxApi& api, const PropertySet& properties, const DiagnosisCopy& copy,
+                  LogStatus& status) {
+  char level[64] = {};
+  if (copy.Active()) {
+    status.threshold = copy.Threshold();
+  } else if (api.repositoryThreshold(level, sizeof level)) {
+    status.threshold = level;
+  }
+  if (status.threshold != "OFF") return;
+  const std::wstring key = L"log4j.threshold";
+  const bool inFile = properties.Find(key) != nullptr;
+  status.findings.push_back(LogFinding{LogFindingKind::ThresholdOff, status.configPath,
+                                       properties.Line(key), inFile ? ToUtf8(key) : "",
+                                       status.threshold, ""});
+}
+
 }  // namespace
 
 void LocateConfiguration(LogStatus& status) {
   status.findings.clear();
   status.rootLevel.clear();
+  status.threshold.clear();
   status.rootAppenders.clear();
   status.loggerAppenders.clear();
   status.qvLogConfigError.clear();
@@ -356,6 +473,16 @@ void CheckLogFile(const std::string& file, bool rolling, std::string& state, std
     problem = state = "it is a folder";
     return;
   }
+  // Opening a pipe for writing waits for a reader, and the program with it.
+  if (fs::is_fifo(found)) {
+    problem = state =
+        "it is a named pipe: a program that starts logging waits until something reads from it";
+    return;
+  }
+  if (!fs::exists(found) && fs::is_symlink(fs::symlink_status(path, error))) {
+    CheckDanglingLink(path, state, problem);
+    return;
+  }
   if (fs::exists(found)) {
     if (!platform::CanWriteFile(file)) {
       problem = "it cannot be opened for writing";
@@ -388,6 +515,7 @@ void CheckLogFile(const std::string& file, bool rolling, std::string& state, std
 void AskLog4cxx(const Log4cxxApi& api, const PropertySet& properties, const DiagnosisCopy& copy,
                 LogStatus& status) {
   status.rootLevel.clear();
+  status.threshold.clear();
   status.rootAppenders.clear();
   status.loggerAppenders.clear();
   const auto onLevel = [](void* context, const char* level) {
@@ -396,6 +524,7 @@ void AskLog4cxx(const Log4cxxApi& api, const PropertySet& properties, const Diag
   const auto ignore = [](void*, const char*, const char*, const char*) {};
   char error[256] = {};
   if (!api.describeRoot(&status, onLevel, ignore, error, sizeof error)) return;
+  AskThreshold(api, properties, copy, status);
 
   std::set<std::string> created;
   std::set<std::string> examined;
@@ -415,7 +544,7 @@ void AskLog4cxx(const Log4cxxApi& api, const PropertySet& properties, const Diag
     created.insert(facts.name);
     // An appender of several loggers is one object.
     if (examined.insert(facts.name).second) {
-      NoteAppenderProblems(facts, appender, problem, properties, status);
+      NoteAppenderProblems(facts, appender, problem, copy, properties, status);
     }
   }
   NoteAppendersNotCreated(properties, created, status);

@@ -21,6 +21,10 @@ struct detail::LoggerFlags {
   static log4cxx::Logger* Bound(const Logger& logger) {
     return logger.mLogger;
   }
+  // The next Logger runs the start sequence again.
+  static void ForgetStart() {
+    Logger::sConfigured = false;
+  }
 };
 
 LogStatus GetLogStatus() {
@@ -45,6 +49,7 @@ LogStatus GetLogStatus() {
 
 // The start runs as a program's would, on copies of the files; log4cxx's
 // appenders are removed before the copies are, since they hold them open.
+// The program's own first Logger then starts logging with the real files.
 LogStatus DiagnoseLogging() {
   {
     const detail::LoggerLock hold;
@@ -59,6 +64,7 @@ LogStatus DiagnoseLogging() {
   if (hold.IsLocked()) {
     if (detail::Api() != nullptr && !detail::IsLog4cxxEnded()) detail::Api()->dropAppenders();
     detail::State().diagnosis.End();
+    detail::LoggerFlags::ForgetStart();
   }
   return status;
 }

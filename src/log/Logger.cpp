@@ -38,6 +38,12 @@ void NoteOutcome(const Logger& logger, PriorityLevel level, bool written, const 
   }
 }
 
+// IsPriorityEnabled, inlined into the records' own tests.
+inline bool IsEnabled(const log4cxx::Logger* logger, PriorityLevel level) {
+  return logger != nullptr && !detail::IsLog4cxxEnded() &&
+         detail::Api()->isEnabledFor(logger, level);
+}
+
 // While log4cxx is not loaded, and the library is attached and not ending.
 bool ShouldPrepareLoad() {
   return !detail::State().importsLoaded.load(std::memory_order_acquire) &&
@@ -130,8 +136,7 @@ void Logger::Free(Logger*& logger) {
 }
 
 bool Logger::IsPriorityEnabled(PriorityLevel level) const {
-  return mLogger != nullptr && !detail::IsLog4cxxEnded() &&
-         detail::Api()->isEnabledFor(mLogger, level);
+  return IsEnabled(mLogger, level);
 }
 
 void Logger::Log(PriorityLevel level, const char* file, unsigned int line, const char* function,
@@ -139,7 +144,7 @@ void Logger::Log(PriorityLevel level, const char* file, unsigned int line, const
   if (mLogger == nullptr) return;
   // A record that log4cxx would drop and no sink would receive is not even
   // formatted: the common case of chatty records switched off.
-  if (!detail::SinksMayReceive() && !IsPriorityEnabled(level)) return;
+  if (!detail::SinksMayReceive() && !IsEnabled(mLogger, level)) return;
   Message message;
   va_list args;
   va_start(args, format);

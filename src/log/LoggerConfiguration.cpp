@@ -44,6 +44,7 @@ void Apply(detail::PropertySet properties) {
   const detail::Log4cxxApi* const api = detail::Api();
   if (api != nullptr && !detail::IsLog4cxxEnded()) detail::CheckValues(*api, properties, status);
   detail::DefaultAppendersToUtf8(properties);
+  detail::KeepFinalBackslashes(properties);
   if (copy.Failed()) {
     status.configureError = "no private folder for the files of a diagnosis; nothing was applied";
     return;

@@ -163,6 +163,7 @@ bool Logger::LoadImports() {
       case detail::Log4cxxImports::LoadOutcome::Loaded: {
         detail::Log4cxxImports& imports = detail::State().imports;
         imports = std::move(load.imports);
+        detail::NoteLoadedApi();
         status.log4cxxLoaded = status.bindingLoaded = true;
         sImportsLoaded = true;
         detail::State().importsLoaded.store(true, std::memory_order_release);
@@ -185,7 +186,9 @@ void Logger::UnloadImports() {
   try {
     detail::Log4cxxImports& imports = detail::State().imports;
     LogStatus& status = detail::State().status;
-    switch (imports.Release()) {
+    const detail::Log4cxxImports::ReleaseOutcome released = imports.Release();
+    detail::NoteLoadedApi();
+    switch (released) {
       case detail::Log4cxxImports::ReleaseOutcome::BindingFailed:
         status.loadError = imports.LastError();
         detail::WriteToStandardOutput("__FUnloadDelayLoadedDLL2 on log4cxx.dll failure");

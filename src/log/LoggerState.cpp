@@ -9,6 +9,7 @@
 namespace ReZididAzi::detail {
 
 std::atomic<bool> gLog4cxxEnded{false};
+std::atomic<const Log4cxxApi*> gLoadedApi{nullptr};
 
 namespace {
 

@@ -39,9 +39,20 @@ LoggerState& State();
 // never destroyed, and an unloaded library must leave nothing behind.
 void ReleaseStatus();
 
+// State().imports.Api(), readable by the records of bound loggers without a
+// call: stored wherever the start sequence or UnloadImports changes the
+// state's imports (a load prepared outside the lock is not the state's
+// until published). Constant-initialised, so that it reads null at any
+// time.
+extern std::atomic<const Log4cxxApi*> gLoadedApi;
+
+inline void NoteLoadedApi() {
+  gLoadedApi.store(State().imports.Api(), std::memory_order_release);
+}
+
 // log4cxx's table while it is loaded.
 inline const Log4cxxApi* Api() {
-  return State().imports.Api();
+  return gLoadedApi.load(std::memory_order_acquire);
 }
 
 // Set by the exit clean-up (or the library's unloading) before log4cxx's own

@@ -11,6 +11,20 @@ bool IsLineEnd(wchar_t c) {
   return c == L'\n' || c == L'\r';
 }
 
+// The character that a backslash before `c` gives.
+wchar_t Escaped(wchar_t c) {
+  switch (c) {
+    case L't':
+      return L'\t';
+    case L'n':
+      return L'\n';
+    case L'r':
+      return L'\r';
+    default:
+      return c;
+  }
+}
+
 // One pass over the text, a character at a time.
 class PropertiesParser {
  public:
@@ -60,15 +74,7 @@ class PropertiesParser {
       while (!AtEnd() && IsBlank(Peek())) Take();
       return;
     }
-    if (c == L't') {
-      out.push_back(L'\t');
-    } else if (c == L'n') {
-      out.push_back(L'\n');
-    } else if (c == L'r') {
-      out.push_back(L'\r');
-    } else {
-      out.push_back(c);
-    }
+    out.push_back(Escaped(c));
   }
 
   // Characters up to a line end, or, for a key, up to a separator.
@@ -106,6 +112,18 @@ class PropertiesParser {
 
 std::vector<PropertiesEntry> ReadAsPropertiesFile(std::wstring_view text) {
   return PropertiesParser(text).Parse();
+}
+
+std::wstring UnescapeAsPropertiesValue(std::wstring_view value) {
+  std::wstring out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != L'\\') {
+      out.push_back(value[i]);
+    } else if (i + 1 < value.size()) {
+      out.push_back(Escaped(value[++i]));
+    }
+  }
+  return out;
 }
 
 }  // namespace ReZididAzi::detail

@@ -27,6 +27,11 @@ struct PropertiesEntry {
 // included; lines are counted at line feeds.
 std::vector<PropertiesEntry> ReadAsPropertiesFile(std::wstring_view text);
 
+// What that reader makes of the backslashes in one line's value: each takes
+// the character after it (\t, \n and \r name control characters); one at the
+// end takes nothing.
+std::wstring UnescapeAsPropertiesValue(std::wstring_view value);
+
 }  // namespace ReZididAzi::detail
 
 #endif

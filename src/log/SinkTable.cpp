@@ -15,6 +15,7 @@
 #include "log/LibraryModule.h"
 #include "log/SinkDispatch.h"
 #include "platform/DebugOutput.h"
+#include "platform/ProcessBarrier.h"
 
 namespace ReZididAzi::detail {
 namespace {
@@ -30,23 +31,33 @@ struct Snapshot {
   Snapshot* nextRetired = nullptr;
 };
 
-// Where one dispatch under way says what it reads and what it calls. The
-// slots are static and never freed, so that a dispatch that races with the
-// exit clean-up never touches freed memory. A thread holds a slot only for
-// the length of one dispatch; a dispatch finding every slot busy waits for
-// one (more threads than slots dispatching at the same moment).
+// Where a dispatch under way says what it reads and what it calls. The slots
+// are static and never freed, so that a dispatch that races with the exit
+// clean-up never touches freed memory.
 struct alignas(64) DispatchSlot {
-  // The snapshot that the dispatch reads; null while the slot is free.
+  // The thread that keeps the slot for its life, or the dispatch that took
+  // it for its length; null while free.
+  std::atomic<const void*> holder{nullptr};
+  // The snapshot that the dispatch reads; null between dispatches.
   std::atomic<Snapshot*> snapshot{nullptr};
   // The sink whose Write runs or is about to run.
   std::atomic<const LogSink*> calling{nullptr};
 };
 
 constexpr std::size_t kSlotCount = 256;
+// Slots [0, kKeptSlotCount) are kept by threads for their whole life; the
+// others are taken per dispatch, so that any number of threads can log. A
+// kept slot is not given back when its thread ends (nothing tells), but a
+// later thread whose thread-local record lies at the same address (a reused
+// thread) takes it over.
+constexpr std::size_t kKeptSlotCount = 192;
 
 DispatchSlot gSlots[kSlotCount];
 std::atomic<Snapshot*> gCurrent{nullptr};
 std::atomic<RegistryPhase> gPhase{RegistryPhase::kAbsent};
+// Whether writers make the process barrier, so that dispatches announce with
+// plain release stores. Set before the first snapshot is published.
+std::atomic<bool> gWritersFence{false};
 std::atomic<unsigned> gNextSlot{0};
 // Under LogSink::sLogSinksMutex.
 Snapshot* gRetired = nullptr;
@@ -54,47 +65,104 @@ Snapshot* gRetired = nullptr;
 // Trivial on purpose: a thread_local with a destructor would keep the
 // library loaded past its unloading.
 struct ThreadDispatch {
+  // The slot this thread keeps; null before its first dispatch, or when no
+  // slot was free to keep.
+  DispatchSlot* kept = nullptr;
+  bool keepTried = false;
   // The slot of the dispatch that runs on this thread, if any.
   DispatchSlot* active = nullptr;
-  // One more than the index of the slot this thread used last; 0: none yet.
+  // One more than the index of the slot this thread took last; 0: none yet.
   std::size_t slotHint = 0;
 };
 
 thread_local ThreadDispatch tDispatch;
 
-DispatchSlot& ClaimSlot(ThreadDispatch& self, Snapshot* snapshot) {
+// A store that a writer reads after its barrier: then a release store is
+// enough. Without the barrier, the store is ordered before this thread's
+// next load (a full fence), as a writer's own would be.
+template <typename T>
+void Announce(std::atomic<T>& field, T value) {
+  if (gWritersFence.load(std::memory_order_relaxed)) {
+    field.store(value, std::memory_order_release);
+  } else {
+    field.store(value, std::memory_order_seq_cst);
+  }
+}
+
+// Before a writer looks at the slots: every announcement made before this
+// point is visible, and every dispatch that announces later sees what the
+// writer stored before.
+void WaitForAnnouncements() noexcept {
+  if (gWritersFence.load(std::memory_order_relaxed)) platform::ProcessBarrier();
+}
+
+// Once in the process, before the first snapshot is published.
+void ChooseAnnouncements() {
+  static const bool fence = platform::EnableProcessBarrier();
+  gWritersFence.store(fence, std::memory_order_relaxed);
+}
+
+// The slot a thread keeps: one that a thread at the same address kept
+// before, or a free one. Once per thread.
+void KeepSlot(ThreadDispatch& self) {
+  self.keepTried = true;
+  const void* const token = &self;
+  for (std::size_t index = 0; index < kKeptSlotCount; ++index) {
+    if (gSlots[index].holder.load(std::memory_order_acquire) == token) {
+      self.kept = &gSlots[index];
+      return;
+    }
+  }
+  for (std::size_t index = 0; index < kKeptSlotCount; ++index) {
+    const void* expected = nullptr;
+    if (gSlots[index].holder.load(std::memory_order_relaxed) == nullptr &&
+        gSlots[index].holder.compare_exchange_strong(expected, token, std::memory_order_seq_cst)) {
+      self.kept = &gSlots[index];
+      return;
+    }
+  }
+}
+
+// A slot for one dispatch, when the thread keeps none; waits when every one
+// is busy (more threads than slots dispatching at the same moment).
+DispatchSlot& TakeSlot(ThreadDispatch& self) {
+  constexpr std::size_t kTakenSlotCount = kSlotCount - kKeptSlotCount;
   if (self.slotHint == 0) {
-    self.slotHint = gNextSlot.fetch_add(1, std::memory_order_relaxed) % kSlotCount + 1;
+    self.slotHint = gNextSlot.fetch_add(1, std::memory_order_relaxed) % kTakenSlotCount + 1;
   }
   std::size_t index = self.slotHint - 1;
   for (std::size_t tried = 1;; ++tried) {
-    DispatchSlot& slot = gSlots[index];
-    Snapshot* expected = nullptr;
-    if (slot.snapshot.load(std::memory_order_relaxed) == nullptr &&
-        slot.snapshot.compare_exchange_strong(expected, snapshot, std::memory_order_seq_cst)) {
+    DispatchSlot& slot = gSlots[kKeptSlotCount + index];
+    const void* expected = nullptr;
+    if (slot.holder.load(std::memory_order_relaxed) == nullptr &&
+        slot.holder.compare_exchange_strong(expected, &self, std::memory_order_seq_cst)) {
       self.slotHint = index + 1;
       return slot;
     }
-    index = (index + 1) % kSlotCount;
-    if (tried % kSlotCount == 0) std::this_thread::yield();
+    index = (index + 1) % kTakenSlotCount;
+    if (tried % kTakenSlotCount == 0) std::this_thread::yield();
   }
+}
+
+DispatchSlot& SlotOf(ThreadDispatch& self) {
+  if (self.kept == nullptr && !self.keepTried) KeepSlot(self);
+  return self.kept != nullptr ? *self.kept : TakeSlot(self);
 }
 
 // The slot names `snapshot` before the current snapshot is read again: a
 // writer that replaces it later sees the name and keeps it. Returns the
-// pinned snapshot, or null (the slot is free again) when there is none.
+// pinned snapshot, or null when there is none.
 Snapshot* PinCurrent(DispatchSlot& slot, Snapshot* snapshot) {
   for (;;) {
+    Announce(slot.snapshot, snapshot);
     Snapshot* const current = gCurrent.load(std::memory_order_seq_cst);
-    if (current == snapshot) return snapshot;
-    slot.snapshot.store(current, std::memory_order_seq_cst);
-    if (current == nullptr) return nullptr;
+    if (current == snapshot || current == nullptr) return current;
     snapshot = current;
   }
 }
 
-// Marks this thread as dispatching for a scope and frees its slot at the
-// end, also when a Write throws.
+// Marks this thread as dispatching for a scope and clears its slot at the
+// end, also when a Write throws; a slot taken for the dispatch is given back.
 class ActiveDispatch {
  public:
   ActiveDispatch(ThreadDispatch& self, DispatchSlot& slot) : mSelf(self), mSlot(slot) {
@@ -103,6 +171,7 @@ class ActiveDispatch {
   ~ActiveDispatch() {
     mSlot.calling.store(nullptr, std::memory_order_release);
     mSlot.snapshot.store(nullptr, std::memory_order_release);
+    if (&mSlot != mSelf.kept) mSlot.holder.store(nullptr, std::memory_order_release);
     mSelf.active = nullptr;
   }
   ActiveDispatch(const ActiveDispatch&) = delete;
@@ -123,6 +192,7 @@ Snapshot* NewSnapshot(const std::list<LogSink*>& sinks) {
 }
 
 void Replace(Snapshot* next) noexcept {
+  if (next != nullptr) ChooseAnnouncements();
   Snapshot* const previous = gCurrent.exchange(next, std::memory_order_seq_cst);
   if (previous == nullptr) return;
   previous->nextRetired = gRetired;
@@ -211,6 +281,8 @@ void WithdrawSink(const LogSink* sink) noexcept {
 }
 
 void ReclaimSnapshots() noexcept {
+  if (gRetired == nullptr) return;
+  WaitForAnnouncements();
   Snapshot** link = &gRetired;
   while (*link != nullptr) {
     Snapshot* const retired = *link;
@@ -227,6 +299,7 @@ void WaitForCallsToEnd(const LogSink* sink) noexcept {
   // This thread may be inside the sink's Write itself (a sink that destroys
   // itself); that call is the caller's own.
   const DispatchSlot* const own = tDispatch.active;
+  WaitForAnnouncements();
   for (const DispatchSlot& slot : gSlots) {
     if (&slot == own) continue;
     for (unsigned round = 0; slot.calling.load(std::memory_order_seq_cst) == sink; ++round) {
@@ -240,38 +313,42 @@ void CloseSinkTable() noexcept {
   ReclaimSnapshots();
 }
 
+// A snapshot exists only while the library is attached: the detach step
+// closes the table before it counts the library gone. Without one, before
+// the library is attached (its objects not built yet) and after it is
+// detached, the registry is out of reach: its gate may not exist.
 bool SinksMayReceive() {
-  if (!IsLibraryAttached()) return false;
   return gCurrent.load(std::memory_order_acquire) != nullptr ||
-         gPhase.load(std::memory_order_acquire) == RegistryPhase::kAbsent;
+         (gPhase.load(std::memory_order_acquire) == RegistryPhase::kAbsent && IsLibraryAttached());
 }
 
 void DispatchToSinks(PriorityLevel level, const char* file, unsigned int line, const char* function,
                      const char* category, const char* message) {
-  // Before the library is attached (its objects not built yet) and after it
-  // is detached, the registry is out of reach: its gate may not exist.
-  if (!IsLibraryAttached()) return;
   Snapshot* snapshot = gCurrent.load(std::memory_order_acquire);
   if (snapshot == nullptr) {
     // No sink. The first record still creates the registry.
-    if (gPhase.load(std::memory_order_acquire) == RegistryPhase::kAbsent) LogSink::GetSinks();
+    if (gPhase.load(std::memory_order_acquire) == RegistryPhase::kAbsent && IsLibraryAttached()) {
+      LogSink::GetSinks();
+    }
     return;
   }
   ThreadDispatch& self = tDispatch;
   // A record logged from inside Write would come back to the sinks without end.
   if (self.active != nullptr) return;
-  DispatchSlot& slot = ClaimSlot(self, snapshot);
+  const ActiveDispatch active(self, SlotOf(self));
+  DispatchSlot& slot = *self.active;
   snapshot = PinCurrent(slot, snapshot);
   if (snapshot == nullptr) return;
-  const ActiveDispatch active(self, slot);
-  for (std::size_t index = 0; index < snapshot->count; ++index) {
-    std::atomic<LogSink*>& entry = snapshot->entries[index];
+  // A published snapshot keeps its size and its array.
+  std::atomic<LogSink*>* const end = snapshot->entries.get() + snapshot->count;
+  for (std::atomic<LogSink*>* next = snapshot->entries.get(); next != end; ++next) {
+    std::atomic<LogSink*>& entry = *next;
     LogSink* const sink = entry.load(std::memory_order_relaxed);
     if (sink == nullptr) continue;
     // Named before the entry is read again: a removal that clears the entry
     // after this sees the name and waits for the call; one that cleared it
     // before is seen here.
-    slot.calling.store(sink, std::memory_order_seq_cst);
+    Announce<const LogSink*>(slot.calling, sink);
     if (entry.load(std::memory_order_seq_cst) != sink) continue;
     CallSink(*sink, level, file, line, function, category, message);
   }

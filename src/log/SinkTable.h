@@ -2,12 +2,23 @@
 //
 // The registry list (LogSink::sLogSinks) is what registration and removal
 // change under LogSink::sLogSinksMutex. Dispatches never walk it: every change
-// publishes an immutable snapshot of the list, and a dispatch pins the
-// snapshot it reads in a dispatch slot of its own, so that the snapshot
-// outlives it. Before it calls a sink, the dispatch also names that sink in
-// its slot, so that a removal waits for the calls of the removed sink only,
-// never for whole dispatches: two threads that each remove a sink from
-// inside another sink's Write do not wait for each other.
+// publishes an immutable snapshot of the list, which a dispatch reads with
+// one acquire load.
+//
+// What a dispatch reads it announces in a dispatch slot: the snapshot, and
+// before each call the sink it is about to call. Writers wait for readers,
+// as RCU-style schemes do: a writer that retires a snapshot or removes a
+// sink first makes every thread of the process pass a memory barrier
+// (platform/ProcessBarrier.h), then looks at the slots. So the announcements
+// are plain release stores, and a thread keeps its slot for its whole life:
+// a record costs no atomic read-modify-write and no full fence. Threads
+// beyond the slots that can be kept take a slot for each dispatch (one
+// read-modify-write); where the platform has no such barrier, a dispatch
+// orders its own announcements with full fences.
+//
+// A removal waits for the calls of the removed sink only, never for whole
+// dispatches: two threads that each remove a sink from inside another
+// sink's Write do not wait for each other.
 #ifndef REZIDIDAZI_SRC_LOG_SINKTABLE_H
 #define REZIDIDAZI_SRC_LOG_SINKTABLE_H
 

@@ -24,8 +24,9 @@ std::string EncodeFileSystemName(const wchar_t* text, std::size_t size);
 
 // The bytes that a String names: its narrow form as it stands while that is
 // current and the wide form holds no escape; otherwise the encoding of its
-// wide form. So a String made from bytes, a name handed out by a listing, and
-// any copy or join of those give the file system the bytes they came from.
+// wide form. So a String made from bytes, and a name handed out by a listing
+// with any copy or join of it, give the file system the bytes they came from.
+// (A copy of a String made from bytes that are no UTF-8 holds U+FFFD.)
 std::string FileSystemBytes(const String& text);
 
 // Sets `name` to a name the system gave as bytes: the wide form alone when

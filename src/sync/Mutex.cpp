@@ -15,13 +15,17 @@
 
 namespace ReZididAzi {
 
+// An unnamed lock keeps no owner record: the platform lock knows its owner
+// and depth, and a destruction asks it to give up the caller's holds. So
+// its uncontended Wait and Release are the platform calls and one test of
+// `owner`. A named lock needs the record of this process (shared by every
+// object of the name) to tell at its close whether a thread here still
+// holds it.
 struct MutexData {
   // Null when the platform lock could not be made.
   platform::MutexLock* handle = nullptr;
-  // `unnamedOwner`, or the record that every object of the name shares.
+  // Null for an unnamed lock.
   detail::MutexOwner* owner = nullptr;
-  bool named = false;
-  detail::MutexOwner unnamedOwner;
 };
 
 namespace {
@@ -57,25 +61,35 @@ void Warn(const Mutex* mutex, const detail::SourcePlace& place, const char* mess
   }
 }
 
-Result NotAllocated(const Mutex* mutex, const detail::SourcePlace& place) {
-  return Fail(mutex, place, "Mutex is not allocated yet - may be caused by static initialization");
+// The record place of a wait, built only on its out-of-line paths.
+struct WaitPlace {
+  const char* function;
+  unsigned int line;
+  detail::SourcePlace Get() const {
+    return {__FILE__, line, function};
+  }
+};
+
+[[gnu::noinline]] Result NotAllocated(const Mutex* mutex, WaitPlace place) {
+  return Fail(mutex, place.Get(),
+              "Mutex is not allocated yet - may be caused by static initialization");
 }
 
-// Every outcome but a plain acquisition, which the caller handles itself.
-Result Anomaly(const Mutex* mutex, MutexData& data, const platform::WaitAnswer& answer,
-               const detail::SourcePlace& place) {
-  switch (answer.outcome) {
+// Every outcome but an acquisition. `answer` is read only for the outcomes
+// that the platform describes.
+[[gnu::noinline]] Result Anomaly(const Mutex* mutex, MutexData& data, platform::WaitOutcome outcome,
+                                 const platform::WaitAnswer& answer, WaitPlace place) {
+  switch (outcome) {
     case platform::WaitOutcome::kAcquired:
-      data.owner->Acquired();
       return Result(OK);
     case platform::WaitOutcome::kAbandoned:
-      data.owner->Recovered();
+      if (data.owner != nullptr) data.owner->Recovered();
       // The caller owns the mutex now, the logger mutex too: a Logger takes
       // it again at once, so this report can always go through one.
-      detail::LibraryLog(PRIORITY_ERROR, place, "%s", "Recovering dead mutex");
+      detail::LibraryLog(PRIORITY_ERROR, place.Get(), "%s", "Recovering dead mutex");
       return Result(OK);
     case platform::WaitOutcome::kTimedOut:
-      Warn(mutex, place, "Anonymous thread timeout");
+      Warn(mutex, place.Get(), "Anonymous thread timeout");
       return Result(TIMEOUT);
     case platform::WaitOutcome::kFailed:
       break;
@@ -83,33 +97,54 @@ Result Anomaly(const Mutex* mutex, MutexData& data, const platform::WaitAnswer& 
   char message[96];
   std::snprintf(message, sizeof message, "Unexpected WaitForSingleObject result: %d: %u",
                 answer.result, answer.error);
-  return Fail(mutex, place, message);
+  return Fail(mutex, place.Get(), message);
 }
 
-Result WaitOn(Mutex* mutex, MutexData* data, unsigned int timeout,
-              const detail::SourcePlace& place) {
-  if (data == nullptr) return NotAllocated(mutex, place);
-  const platform::WaitAnswer answer = platform::WaitForMutexLock(data->handle, timeout);
-  if (answer.outcome != platform::WaitOutcome::kAcquired) {
-    return Anomaly(mutex, *data, answer, place);
+// A named lock's wait, which keeps the owner record of this process, and a
+// wait on a lock that could not be made (which the platform answers).
+[[gnu::noinline]] Result WaitNamedOrMissing(const Mutex* mutex, MutexData& data,
+                                            unsigned int timeout, WaitPlace place) {
+  platform::WaitAnswer answer;
+  const platform::WaitOutcome outcome = platform::WaitForMutexLock(data.handle, timeout, answer);
+  if (outcome != platform::WaitOutcome::kAcquired) {
+    return Anomaly(mutex, data, outcome, answer, place);
   }
-  data->owner->Acquired();
+  if (data.owner != nullptr) data.owner->Acquired();
   return Result(OK);
 }
 
-bool ReleaseOnce(MutexData& data) {
+// Inlined into Wait and Wait_ms, so that the uncontended wait of an unnamed
+// lock is the platform call and little more. `data` is the Mutex's own
+// field, read again after the wait so that nothing else must outlive it.
+[[gnu::always_inline]] inline Result WaitOn(const Mutex* mutex, MutexData* const& data,
+                                            unsigned int timeout, WaitPlace place) {
+  MutexData* const current = data;
+  if (current == nullptr) return NotAllocated(mutex, place);
+  platform::MutexLock* const lock = current->handle;
+  if (lock == nullptr || current->owner != nullptr) {
+    return WaitNamedOrMissing(mutex, *current, timeout, place);
+  }
+  platform::WaitAnswer answer;  // written by the platform on the other outcomes only
+  const platform::WaitOutcome outcome = platform::WaitForUnnamedMutexLock(*lock, timeout, answer);
+  if (outcome == platform::WaitOutcome::kAcquired) return Result(OK);
+  return Anomaly(mutex, *data, outcome, answer, place);
+}
+
+// A named lock's record changes before the lock goes. True when the
+// release failed.
+[[gnu::noinline]] bool ReleaseNamed(MutexData& data) {
   data.owner->Releasing();
-  return platform::ReleaseMutexLock(*data.handle);
+  return platform::ReleaseMutexLockFails(*data.handle);
 }
 
 // A hold outlives the object. Nobody can reach an unnamed lock any more, so
 // the calling thread's holds of it are given up; any other hold of this
 // process stays with the lock, which the backend then keeps.
 void Close(MutexData& data) {
-  if (!data.named) {
-    for (unsigned int depth = data.owner->DepthOfCallingThread(); depth > 0; --depth) {
-      if (!ReleaseOnce(data)) break;
-    }
+  if (data.owner == nullptr) {
+    platform::ReleaseHoldsOfCallingThread(*data.handle);
+    platform::CloseMutexLock(data.handle, false);
+    return;
   }
   platform::CloseMutexLock(data.handle, data.owner->IsHeld());
 }
@@ -117,11 +152,7 @@ void Close(MutexData& data) {
 // Null when the lock or its record could not be made.
 platform::MutexLock* Open(MutexData& data, const char* name, bool& made) {
   // An empty name makes an unnamed lock, as a null one does.
-  data.named = name != nullptr && *name != '\0';
-  if (!data.named) {
-    data.owner = &data.unnamedOwner;
-    return platform::OpenMutexLock(nullptr, made);
-  }
+  if (name == nullptr || *name == '\0') return platform::OpenMutexLock(nullptr, made);
   data.owner = detail::MutexOwnerTable::Join(name);
   if (data.owner == nullptr) return nullptr;
   platform::MutexLock* const lock = platform::OpenMutexLock(name, made);
@@ -140,7 +171,7 @@ Mutex::Mutex(bool* created, const char* name) : mData(new (std::nothrow) MutexDa
 Mutex::~Mutex() {
   if (mData != nullptr && mData->handle != nullptr) {
     Close(*mData);
-    if (mData->named) detail::MutexOwnerTable::Leave(mData->owner);
+    if (mData->owner != nullptr) detail::MutexOwnerTable::Leave(mData->owner);
   }
   delete mData;
   // Read again after destruction (a static during exit): the store must not
@@ -158,23 +189,23 @@ __attribute__((no_sanitize("vptr"))) bool Mutex::IsValid() const {
 }
 
 __attribute__((no_sanitize("vptr"))) Result Mutex::Wait() {
-  return WaitOn(this, mData, platform::kWaitWithoutLimit, RZ_HERE(kWaitName));
+  return WaitOn(this, mData, platform::kWaitWithoutLimit, {kWaitName, __LINE__});
 }
 
 __attribute__((no_sanitize("vptr"))) Result Mutex::Wait_ms(unsigned int timeout) {
-  return WaitOn(this, mData, timeout, RZ_HERE(kWaitMsName));
+  return WaitOn(this, mData, timeout, {kWaitMsName, __LINE__});
 }
 
 __attribute__((no_sanitize("vptr"))) bool detail::TryMutexQuietly(Mutex& mutex) {
   MutexData* const data = mutex.mData;
   if (data == nullptr || data->handle == nullptr) return false;
-  const platform::WaitAnswer answer = platform::WaitForMutexLock(data->handle, 0);
-  switch (answer.outcome) {
+  platform::WaitAnswer answer;
+  switch (platform::WaitForMutexLock(data->handle, 0, answer)) {
     case platform::WaitOutcome::kAcquired:
-      data->owner->Acquired();
+      if (data->owner != nullptr) data->owner->Acquired();
       return true;
     case platform::WaitOutcome::kAbandoned:
-      data->owner->Recovered();
+      if (data->owner != nullptr) data->owner->Recovered();
       return true;
     default:
       return false;
@@ -182,8 +213,10 @@ __attribute__((no_sanitize("vptr"))) bool detail::TryMutexQuietly(Mutex& mutex) 
 }
 
 __attribute__((no_sanitize("vptr"))) bool Mutex::Release() {
-  if (mData == nullptr || mData->handle == nullptr) return true;
-  return !ReleaseOnce(*mData);
+  MutexData* const data = mData;
+  if (data == nullptr || data->handle == nullptr) return true;
+  if (data->owner != nullptr) return ReleaseNamed(*data);
+  return platform::ReleaseUnnamedMutexLockFails(*data->handle);
 }
 
 }  // namespace ReZididAzi

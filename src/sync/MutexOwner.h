@@ -1,7 +1,8 @@
-// Which thread of this process holds a Mutex, and how often, as the Mutex
-// itself saw its waits and releases succeed. The platform lock stays the
-// authority on ownership; this record only lets the Mutex tell, when it is
-// destroyed, whether a thread of this process still holds it.
+// Which thread of this process holds a named Mutex, and how often, as the
+// Mutex itself saw its waits and releases succeed. The platform lock stays
+// the authority on ownership; this record only lets the Mutex tell, when it
+// is destroyed, whether a thread of this process still holds it. An unnamed
+// Mutex needs no record (sync/Mutex.cpp).
 #ifndef REZIDIDAZI_SRC_SYNC_MUTEXOWNER_H
 #define REZIDIDAZI_SRC_SYNC_MUTEXOWNER_H
 

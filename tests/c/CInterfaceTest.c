@@ -405,6 +405,46 @@ static void RZ_CALL FreeLoggingLogger(void* context, int level, const char* file
   held->freed = rz_logger_free(held->logger);
 }
 
+/* Keeps the length of each message it receives. */
+static void RZ_CALL KeepLength(void* context, int level, const char* file, unsigned int line,
+                               const char* function, const char* category, const char* message) {
+  (void)level, (void)file, (void)line, (void)function, (void)category;
+  *(size_t*)context = strlen(message);
+}
+
+/* A message longer than a record is cut before the sequence that would not
+ * fit, so that the sinks and the last result still get UTF-8. */
+static void CheckLongMessage(rz_logger* logger, int on) {
+  static const struct {
+    size_t plain;     /* ASCII bytes first */
+    const char* tail; /* then these */
+    size_t kept;
+  } kCases[] = {
+      {1021, "\xe6\x97\xa5\xe6\x97\xa5", 1021}, /* a sequence across the end */
+      {1020, "\xe6\x97\xa5\xe6\x97\xa5", 1023}, /* one that ends with it */
+      {1022, "\xf0\x9f\x98\x80", 1022},         /* four bytes across it */
+      {1023, "\xc3\xa9", 1023},                   /* one that starts after it */
+      {1024, "", 1023},
+  };
+  static char text[1100];
+  size_t i;
+  size_t length = 0;
+  rz_log_sink* sink = NULL;
+  CHECK_CODE(rz_log_sink_create(KeepLength, &length, &sink), RZ_OK);
+  for (i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
+    memset(text, 'a', kCases[i].plain);
+    strcpy(text + kCases[i].plain, kCases[i].tail);
+    length = 0;
+    CHECK_CODE(rz_logger_log_result(logger, RZ_ABORTED, NULL, 0, NULL, text), RZ_ABORTED);
+    CHECK(length == kCases[i].kept);
+    CHECK(strlen(LastDescription()) == kCases[i].kept);
+    length = 0;
+    CHECK_CODE(rz_logger_log(logger, RZ_PRIORITY_ERROR, NULL, 0, NULL, text), RZ_OK);
+    CHECK(length == (on ? kCases[i].kept : 0));
+  }
+  CHECK_CODE(rz_log_sink_free(sink), RZ_OK);
+}
+
 /* A body that logs one record on its worker, so that the sink's callback
  * runs on a library thread. */
 static rz_result RZ_CALL LogFromWorker(rz_thread* thread, void* context) {
@@ -548,6 +588,7 @@ static void CheckLogger(int on) {
     CHECK_CODE(held.freed, RZ_STATE_ERROR);
     CHECK_CODE(rz_log_sink_free(freeing), RZ_OK);
   }
+  CheckLongMessage(logger, on);
   CHECK_CODE(rz_logger_free(logger), RZ_OK);
   CounterClose(&log.records);
 }
@@ -970,6 +1011,8 @@ static void CheckOs(void) {
   CHECK(rz_process_is_running(rz_process_current_id()));
   CHECK(!rz_process_is_running(-1));
   CHECK(!rz_process_is_running(0x7FFFFFFFFFFFll));
+  /* Only the low 32 bits name the process. */
+  CHECK(rz_process_is_running(0x100000000ll + rz_process_current_id()));
 }
 
 /* ---- Files and paths ---- */

@@ -479,6 +479,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {K::LineIgnored, 2, ""},
                      {K::ReadDifferently, 3, "\"log4j.rootLogger\" = \"INFO, log4j.x=A\""},
                      {K::ReadDifferently, 4, "the rest of the value of line 3"}}},
+        ReadingCase{"CarriageReturnsAlone",
+                    "log4j.rootLogger=INFO, A\r"
+                    "log4j.appender.A=org.apache.log4j.ConsoleAppender\r",
+                    {{K::ReadDifferently, 1,
+                      "\"log4j.appender.A\" = \"org.apache.log4j.ConsoleAppender\""}}},
         ReadingCase{
             "LeadingEquals",
             "log4j.appender.A.layout.ConversionPattern==%m%n\n",
@@ -487,7 +492,8 @@ INSTANTIATE_TEST_SUITE_P(
         // single one is kept here, as a Windows path needs.
         ReadingCase{"WindowsPaths",
                     "log4j.appender.A.File=C:\\\\logs\\\\app.log\n"
-                    "log4j.appender.B.File=C:\\logs\\app.log\n",
+                    "log4j.appender.B.File=C:\\logs\\app.log\n"
+                    "log4j.appender.C.File=C:\\temp\\new\\run.log\n",
                     {}},
         ReadingCase{"EscapedCharacterElsewhere",
                     "log4j.appender.A.Encoding=UTF\\-8\n",

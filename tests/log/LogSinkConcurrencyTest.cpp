@@ -300,4 +300,60 @@ TEST(LogSinkThreads, DispatchStaysSoundWhileSinksComeAndGo) {
   EXPECT_EQ(steady.Calls(), logged.load());
 }
 
+// A thread keeps its dispatch slot for its life, and the table keeps fewer
+// slots than this many threads alive at once: the later ones take a slot per
+// record. Their records still arrive, and a removal still waits for a Write
+// that runs on one of them.
+TEST(LogSinkThreads, ThreadsBeyondTheKeptSlotsDispatchAndAreWaitedFor) {
+  constexpr int kResidents = 300;
+  std::atomic<int> calls{0};
+  CountingSink counting(calls);
+  std::atomic<bool> leave{false};
+  std::vector<std::thread> residents;
+  for (int index = 0; index < kResidents; ++index) {
+    residents.emplace_back([&leave] {
+      LogToSinks("resident");
+      WaitUntil([&leave] { return leave.load(); });
+    });
+  }
+  WaitUntil([&calls] { return calls.load() == kResidents; });
+
+  WriteGate gate;
+  auto* const gated = new GatedSink(gate);
+  std::thread logging([] { LogToSinks("block"); });
+  WaitUntil([&gate] { return gate.entered.load(); });
+  std::atomic<bool> destroyed{false};
+  std::thread destroying([gated, &destroyed] {
+    delete gated;
+    destroyed.store(true);
+  });
+  WaitUntil([gated] { return !IsRegistered(gated); });
+  EXPECT_FALSE(destroyed.load());
+  gate.open.store(true);
+  destroying.join();
+  logging.join();
+  EXPECT_TRUE(gate.left.load());
+
+  leave.store(true);
+  for (std::thread& thread : residents) thread.join();
+  EXPECT_EQ(calls.load(), kResidents + 1);
+}
+
+// Threads that logged and ended leave their slots behind: a removal does not
+// wait for them, and later threads, which may reuse an ended thread's slot,
+// still reach every sink.
+TEST(LogSinkThreads, EndedThreadsLeaveNothingToWaitFor) {
+  constexpr int kThreads = 400;
+  std::atomic<int> calls{0};
+  auto counting = std::make_unique<CountingSink>(calls);
+  for (int index = 0; index < kThreads; ++index) std::thread([] { LogToSinks("once"); }).join();
+  EXPECT_EQ(calls.load(), kThreads);
+  counting.reset();
+
+  std::atomic<int> laterCalls{0};
+  CountingSink later(laterCalls);
+  std::thread([] { LogToSinks("later"); }).join();
+  EXPECT_EQ(laterCalls.load(), 1);
+}
+
 }  // namespace

@@ -10,9 +10,15 @@ set(root ${WORK_DIR}/root)
 file(GLOB _rz_old_packages ${build}/*.deb)
 file(REMOVE_RECURSE ${root} ${WORK_DIR}/consumer ${_rz_old_packages})
 
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# No build type, as the README has none (-U forgets one that an earlier run
+# of this folder kept): the packages must still be optimised.
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR} -UCMAKE_BUILD_TYPE
     -DCMAKE_INSTALL_PREFIX=/usr -DREZIDIDAZI_TESTS=OFF -DREZIDIDAZI_BENCH=OFF
     -DCMAKE_CXX_COMPILER=${CXX})
+file(STRINGS ${build}/CMakeCache.txt build_type REGEX "^CMAKE_BUILD_TYPE:")
+if(NOT build_type MATCHES "=RelWithDebInfo$")
+  message(FATAL_ERROR "the packages' build is not optimised: ${build_type}")
+endif()
 run(${CMAKE_COMMAND} --build ${build})
 execute_process(COMMAND cpack -G DEB WORKING_DIRECTORY ${build} RESULT_VARIABLE code
   OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -36,7 +42,8 @@ check_field(${runtime} Section "^libs\n$")
 check_field(${runtime} Depends "liblog4cxx15")
 check_field(librezididazi-dev Section "^libdevel\n$")
 check_field(librezididazi-dev Depends "^${runtime} \\(= ${deb_version}\\)\n$")
-check_field(rezididazi-tools Depends "^${runtime} \\(= ${deb_version}\\)\n$")
+# rztool needs the library of the same build and the C++ runtime it links.
+check_field(rezididazi-tools Depends "^${runtime} \\(= ${deb_version}\\), .*libstdc\\+\\+6")
 
 # Each file in the package it belongs to, and in no other.
 function(check_contents package)

@@ -123,6 +123,18 @@ int Status() {
   Report("source=" + status.configSource);
   Report("properties=" + std::to_string(status.propertyCount));
   Report("on=" + std::to_string(status.loggingOn ? 1 : 0));
+  Report("threshold=" + status.threshold);
+  return 0;
+}
+
+// reconfigure FILE: a start, then the configuration of FILE applied on top.
+int Reconfigure(const char* file) {
+  Logger logger("Scenario", CONFIG_FROM_FILE);
+  Report("threshold=" + ReZididAzi::GetLogStatus().threshold);
+  if (::setenv("QV_LOG_CONFIG", file, 1) != 0) return 3;
+  logger.ResetConfiguration(CONFIG_FROM_FILE);
+  Report("then threshold=" + ReZididAzi::GetLogStatus().threshold +
+         " info=" + std::to_string(logger.IsPriorityEnabled(PRIORITY_INFO) ? 1 : 0));
   return 0;
 }
 
@@ -133,6 +145,16 @@ int LogRecords(int count) {
     logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::Log", "record %d", i);
   }
   logger.Log(PRIORITY_ERROR, __FILE__, __LINE__, "Scenario::Log", "last record");
+  ReportState(logger);
+  return 0;
+}
+
+// Each argument as one record's message.
+int LogMessages(int count, char** messages) {
+  const Logger logger("Scenario", CONFIG_FROM_FILE);
+  for (int i = 0; i < count; ++i) {
+    logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::LogMessages", "%s", messages[i]);
+  }
   ReportState(logger);
   return 0;
 }
@@ -161,6 +183,16 @@ int Restart() {
   const Logger second("Scenario", CONFIG_FROM_FILE);
   second.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::Restart", "second start");
   ReportState(second);
+  return 0;
+}
+
+// A program that diagnoses its logging first, then logs.
+int DiagnoseThenLog() {
+  const ReZididAzi::LogStatus diagnosed = ReZididAzi::DiagnoseLogging();
+  Report("diagnosed healthy=" + std::to_string(ReZididAzi::IsLogHealthy(diagnosed) ? 1 : 0));
+  const Logger logger("Scenario", CONFIG_FROM_FILE);
+  logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::DiagnoseThenLog", "after diagnosis");
+  Report("appenders=" + std::to_string(ReZididAzi::GetLogStatus().rootAppenders.size()));
   return 0;
 }
 
@@ -341,13 +373,16 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   const int number = argc > 2 ? std::atoi(argv[2]) : 0;
   if (command == "status") return Status();
+  if (command == "reconfigure" && argc > 2) return Reconfigure(argv[2]);
   if (command == "exit-static") return ExitStatic();
   if (command == "exit-after-failed-start") return ExitAfterFailedStart();
   if (command == "early") return Early();
   if (command == "log") return LogRecords(number);
+  if (command == "messages") return LogMessages(argc - 2, argv + 2);
   if (command == "installer") return Installer(number);
   if (command == "restart") return Restart();
   if (command == "unload-held") return UnloadHeld();
+  if (command == "diagnose-then-log") return DiagnoseThenLog();
   if (command == "installer-after-failure") return InstallerAfterFailure();
   if (command == "copies") return Copies();
   if (command == "race") return Race(number, argc > 3 ? std::atoi(argv[3]) : 100);

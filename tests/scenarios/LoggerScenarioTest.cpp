@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ScenarioFolder.h"
 
@@ -97,6 +98,21 @@ TEST_F(LoggerScenario, UnloadImportsThenSecondStartWritesTheSystemLineAgain) {
   EXPECT_NE(log.find("Scenario|INFO|first start"), std::string::npos) << log;
   EXPECT_NE(log.find("Scenario|INFO|second start"), std::string::npos) << log;
   EXPECT_LT(log.find("first start"), log.rfind(kSystemLinePrefix));
+}
+
+// The diagnosis wrote into copies of the file; the program's own start
+// then writes the file itself, once.
+TEST_F(LoggerScenario, DiagnosisFirstLeavesTheProgramLoggingAsConfigured) {
+  folder.WriteFile("out.log", "kept\n");
+  const std::string config = Configure(FileConfiguration(folder.At("out.log")));
+  const rztest::ChildResult run = folder.Run({"diagnose-then-log"}, {{"QV_LOG_CONFIG", config}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("scenario: diagnosed healthy=1"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("scenario: appenders=1"), std::string::npos) << run.err;
+  const std::string log = folder.ReadFile("out.log");
+  EXPECT_EQ(log.rfind("kept\n", 0), 0u) << log;
+  EXPECT_EQ(CountOf(log, kSystemLinePrefix), 1u) << log;
+  EXPECT_NE(log.find("Scenario|INFO|after diagnosis"), std::string::npos) << log;
 }
 
 TEST_F(LoggerScenario, UnloadImportsWhileABoundLoggerExistsDoesNothing) {
@@ -216,6 +232,20 @@ TEST_F(LoggerScenario, QvLogConfigNamingAFolderFallsBackToTheDefaultFile) {
   const rztest::ChildResult run = folder.Run({"status"}, {{"QV_LOG_CONFIG", folder.At("home")}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("scenario: source=default file"), std::string::npos) << run.err;
+}
+
+// The status holds the threshold that log4cxx's repository holds: one that
+// a later configuration without log4j.threshold leaves in force.
+TEST_F(LoggerScenario, StatusShowsTheRepositoryThreshold) {
+  const std::string first =
+      Configure(FileConfiguration(folder.At("out.log")) + "log4j.threshold=WARN\n");
+  const std::string second = Configure(FileConfiguration(folder.At("out.log")), "second.logcfg");
+  const rztest::ChildResult run = folder.Run({"reconfigure", second}, {{"QV_LOG_CONFIG", first}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("scenario: threshold=WARN\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("scenario: then threshold=WARN info=0\n"), std::string::npos) << run.err;
+  const rztest::ChildResult plain = folder.Run({"status"}, {{"QV_LOG_CONFIG", second}});
+  EXPECT_NE(plain.err.find("scenario: threshold=ALL\n"), std::string::npos) << plain.err;
 }
 
 TEST_F(LoggerScenario, NoConfigurationFileLeavesLoggingOff) {
@@ -425,6 +455,60 @@ TEST_F(LoggerScenario, NonAsciiTextReachesLog4cxxAsUtf8) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("scenario: properties=6"), std::string::npos) << run.err;
   EXPECT_TRUE(std::filesystem::exists(folder.At("journal-\xC3\xA9t\xC3\xA9-\xE2\x9C\x93.log")));
+}
+
+// Messages of every length around the binding's word-wise look at their
+// bytes, ASCII and UTF-8, reach the file byte for byte.
+TEST_F(LoggerScenario, MessagesReachTheFileAsTheyAre) {
+  const std::vector<std::string> messages = {
+      "",
+      "a",
+      "seven c",
+      "eight ch",
+      "nine char",
+      "fifteen charact",
+      "sixteen characte",
+      "tab\there ~!@#$%^&*()_+{}|:<>?`-=[];',./\\",
+      std::string(1023, 'w'),
+      "caf\xC3\xA9",
+      "eight ch\xC3\xA9",
+      "sevench\xE2\x9C\x93 and more",
+      "\xF0\x9F\x93\xB7 first",
+  };
+  const std::string config = Configure(FileConfiguration(folder.At("out.log")));
+  std::vector<std::string> args = {"messages"};
+  args.insert(args.end(), messages.begin(), messages.end());
+  const rztest::ChildResult run = folder.Run(args, {{"QV_LOG_CONFIG", config}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string log = folder.ReadFile("out.log");
+  for (const std::string& message : messages) {
+    EXPECT_NE(log.find("\nScenario|INFO|" + message + "\n"), std::string::npos) << message;
+  }
+}
+
+// Bytes that are no UTF-8 go through log4cxx's decoder wherever they stand,
+// also behind or inside a run of eight ASCII bytes: none reaches the file
+// as it was.
+TEST_F(LoggerScenario, IllFormedMessagesAreDecodedNotCopied) {
+  const std::vector<std::string> messages = {
+      "\xFF",
+      "abc\xFF"
+      "defg",
+      "abcdefg\xFF",
+      "abcdefgh\xFF",
+      "abcdefghijklmno\xFF tail",
+      "abcdefgh\xC3",
+  };
+  const std::string config = Configure(FileConfiguration(folder.At("out.log")));
+  std::vector<std::string> args = {"messages"};
+  args.insert(args.end(), messages.begin(), messages.end());
+  const rztest::ChildResult run = folder.Run(args, {{"QV_LOG_CONFIG", config}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string log = folder.ReadFile("out.log");
+  EXPECT_EQ(CountOf(log, "Scenario|INFO|"), messages.size()) << log;
+  for (const std::string& message : messages) {
+    EXPECT_EQ(log.find(message), std::string::npos) << message;
+  }
 }
 
 TEST_F(LoggerScenario, DuplicateKeysCountOnce) {

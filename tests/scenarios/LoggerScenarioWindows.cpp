@@ -91,6 +91,15 @@ int Restart() {
   return 0;
 }
 
+// A program that diagnoses its logging first, then logs.
+int DiagnoseThenLog() {
+  const ReZididAzi::LogStatus diagnosed = ReZididAzi::DiagnoseLogging();
+  Report("diagnosed healthy=" + std::to_string(ReZididAzi::IsLogHealthy(diagnosed) ? 1 : 0));
+  const Logger logger("Scenario", CONFIG_FROM_FILE);
+  logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::DiagnoseThenLog", "after diagnosis");
+  return 0;
+}
+
 // `text` is the record, unique to the run: the installer log is shared.
 int Installer(const std::string& text) {
   const Logger logger("Installer", CONFIG_INSTALLER_LOG);
@@ -302,6 +311,7 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "sinks") return Sinks();
   if (command == "restart") return Restart();
+  if (command == "diagnose-then-log") return DiagnoseThenLog();
   if (command == "installer") return Installer(argc > 2 ? argv[2] : "installer record");
   if (command == "refuse") return Refuse();
   if (command == "text") return Text();

@@ -272,6 +272,22 @@ TEST(LoggerStartWindows, ReleaseAndSecondStartWriteTheSystemLineAgain) {
   EXPECT_NE(log.find("SystemInfo|INFO|", first + 1), std::string::npos) << log;
 }
 
+// The diagnosis wrote into copies of the file (the double knows no
+// diagnosis); the program's own start then writes the file itself, once.
+TEST(LoggerStartWindows, DiagnosisFirstLeavesTheProgramLoggingAsConfigured) {
+  if (!kRealLog4cxx) GTEST_SKIP() << "the build has no log4cxx.dll of its own";
+  const ScenarioFolder folder(Log4cxx::Built, Binding::Built);
+  folder.WriteConfiguration();
+  const rztest::ChildResult result = folder.Run("diagnose-then-log");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(Has(result.err, "scenario: diagnosed healthy=1")) << result.err;
+  const std::string log = folder.Read(folder.Log());
+  const std::size_t first = log.find("SystemInfo|INFO|");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("SystemInfo|INFO|", first + 1), std::string::npos) << log;
+  EXPECT_TRUE(Has(log, "Scenario|INFO|after diagnosis")) << log;
+}
+
 // log4cxx's refusal of a record goes to standard output; the sinks still
 // receive it. (The double refuses on demand; the real log4cxx only on a
 // failing appender.)

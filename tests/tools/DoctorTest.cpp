@@ -10,6 +10,10 @@
 #include <string>
 
 #ifndef _WIN32
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -158,6 +162,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "TRACE, DEBUG, INFO, WARN, ERROR, FATAL, OFF); log4cxx uses ALL"},
         DoctorCase{"RootSetToNull", "log4j.rootLogger=NULL, console\n", 1,
                    ":3: level \"NULL\" of \"log4j.rootLogger\""},
+        // log4cxx trims spaces, never tabs.
+        DoctorCase{"TabAfterALevel", "log4j.rootLogger=INFO\t, console\n", 1,
+                   ":3: level \"INFO\t\" of \"log4j.rootLogger\" is not one of log4cxx's"},
+        DoctorCase{"TabBeforeAnAppender", "log4j.rootLogger=INFO,\tconsole\n", 1,
+                   ":3: \"log4j.rootLogger\" names appender \"\tconsole\", which log4cxx did not "
+                   "create"},
+        DoctorCase{"TabAfterAThreshold",
+                   "log4j.rootLogger=INFO, console\nlog4j.appender.console.Threshold=WARN\t\n", 1,
+                   ":4: level \"WARN\t\" of \"log4j.appender.console.Threshold\""},
         DoctorCase{"LoggerNamesAMissingAppender",
                    "log4j.rootLogger=INFO, console\nlog4j.logger.camera=DEBUG, nothere\n", 1,
                    ":4: \"log4j.logger.camera\" names appender \"nothere\""},
@@ -185,6 +198,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "log4j.rootLogger=INFO, console\nlog4j.appender.console.Encoding=UTF-8x\n", 1,
                    ":4: value \"UTF-8x\" of \"log4j.appender.console.Encoding\" is not read as "
                    "written: log4cxx knows no such encoding"},
+        DoctorCase{"RollingPolicyWithoutPattern",
+                   "log4j.rootLogger=INFO, console, R\n"
+                   "log4j.appender.R=org.apache.log4j.rolling.RollingFileAppender\n"
+                   "log4j.appender.R.rollingPolicy=org.apache.log4j.rolling."
+                   "FixedWindowRollingPolicy\n"
+                   "log4j.appender.R.layout=org.apache.log4j.PatternLayout\n",
+                   1,
+                   ":5: rolling policy \"FixedWindowRollingPolicy\" of "
+                   "\"log4j.appender.R.rollingPolicy\" has no FileNamePattern"},
+        DoctorCase{
+            "RefusedForAPolicyWithoutPattern",
+            "log4j.rootLogger=INFO, console, R\n"
+            "log4j.appender.R=org.apache.log4j.rolling.RollingFileAppender\n"
+            "log4j.appender.R.rollingPolicy=org.apache.log4j.rolling.TimeBasedRollingPolicy\n"
+            "log4j.appender.R.layout=org.apache.log4j.PatternLayout\n",
+            1,
+            "logging          on, but the configuration was not applied (Illegal state); "
+            "the root logger has no appender"},
+        DoctorCase{"UnknownTarget",
+                   "log4j.rootLogger=INFO, console\nlog4j.appender.console.Target=System.errr\n", 1,
+                   ":4: value \"System.errr\" of \"log4j.appender.console.Target\" is not read as "
+                   "written: log4cxx knows System.out and System.err"},
         // The file format against log4cxx's own reader.
         DoctorCase{"BlankBeforeAFile",
                    "log4j.rootLogger=INFO, console\nlog4j.appender.F.File= out/app.log\n", 1,
@@ -201,6 +236,14 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    ":3: read here as \"log4j.rootLogger\" = \"INFO, \\\", but log4cxx's own reader "
                    "would read \"log4j.rootLogger\" = \"INFO, console\""},
+        // log4cxx's pattern reader would run past the final backslash.
+        DoctorCase{"BackslashEndsAPattern",
+                   "log4j.rootLogger=INFO, console\n"
+                   "log4j.appender.console.layout.ConversionPattern=%m\\\n",
+                   1,
+                   ":4: read here as \"log4j.appender.console.layout.ConversionPattern\" = "
+                   "\"%m\\\", but log4cxx's own reader would read "
+                   "\"log4j.appender.console.layout.ConversionPattern\" = \"%m\""},
         DoctorCase{"EqualsAndColonsInAPattern",
                    "log4j.rootLogger=INFO, console\n"
                    "log4j.appender.console.layout.ConversionPattern=%d{HH:mm:ss} %c: key=%m%n\n",
@@ -217,7 +260,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "log4j.appender.F=org.apache.log4j.FileAppender\n"
                    "log4j.appender.F.File=$(RZ_FOLDER)\n"
                    "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n",
+                   1, ":5: appender \"F\" cannot write its file: it is a folder"},
+        // A file finding points at the option that holds the path.
+        DoctorCase{"FileBeforeItsClass",
+                   "log4j.rootLogger=INFO, console, F\n"
+                   "log4j.appender.F.File=$(RZ_FOLDER)\n"
+                   "log4j.appender.F=org.apache.log4j.FileAppender\n"
+                   "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n",
                    1, ":4: appender \"F\" cannot write its file: it is a folder"},
+        DoctorCase{"PatternBelowAFile",
+                   "log4j.rootLogger=INFO, console, R\n"
+                   "log4j.appender.R=org.apache.log4j.rolling.RollingFileAppender\n"
+                   "log4j.appender.R.rollingPolicy=org.apache.log4j.rolling."
+                   "TimeBasedRollingPolicy\n"
+                   "log4j.appender.R.rollingPolicy.FileNamePattern="
+                   "$(RZ_FOLDER)/case.logcfg/app.%d{yyyy}.log\n"
+                   "log4j.appender.R.layout=org.apache.log4j.PatternLayout\n",
+                   1, ":6: appender \"R\" cannot write its file: \""},
+        // The repository's threshold, as the program's own start sets it
+        // (the diagnosis itself runs with every record off).
+        DoctorCase{"ThresholdOff", "log4j.rootLogger=INFO, console\nlog4j.threshold=OFF\n", 1,
+                   ":4: log4j.threshold is OFF: log4cxx drops every record"},
+        DoctorCase{"ThresholdOffInAnyCase", "log4j.rootLogger=INFO, console\nlog4j.threshold=off\n",
+                   1, "threshold        OFF (log4j.threshold)"},
+        DoctorCase{"ThresholdOffSaysWhy", "log4j.rootLogger=INFO, console\nlog4j.threshold=OFF\n",
+                   1, "logging          on, but log4j.threshold OFF drops every record\n"},
+        DoctorCase{"ThresholdWarn", "log4j.rootLogger=INFO, console\nlog4j.threshold=WARN\n", 0,
+                   "threshold        WARN (log4j.threshold): log4cxx drops every record below "
+                   "WARN"},
         DoctorCase{"NoConfigurationAtAll", "", 1,
                    "logging          on, but the root logger has "
                    "no appender"}),
@@ -245,7 +315,8 @@ std::string Snapshot(const std::filesystem::path& folder) {
   std::string all;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     all += entry.path().string();
-    if (entry.is_regular_file()) {
+    std::error_code linkLoop;
+    if (entry.is_regular_file(linkLoop)) {
       all += " " + std::to_string(entry.file_size()) + " " +
              std::to_string(entry.last_write_time().time_since_epoch().count());
     }
@@ -312,6 +383,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "log4j.appender.A.rollingPolicy.FileNamePattern="
                       "$(RZ_FOLDER)/app.%d{yyyy-MM-dd}.log\n",
                       "/logs/app.2"},
+        // A folder a year: the copy keeps the conversion that log4cxx needs.
+        UntouchedCase{"DateInTheFolder",
+                      "log4j.appender.A=org.apache.log4j.rolling.RollingFileAppender\n"
+                      "log4j.appender.A.rollingPolicy=org.apache.log4j.rolling."
+                      "TimeBasedRollingPolicy\n"
+                      "log4j.appender.A.rollingPolicy.FileNamePattern="
+                      "$(RZ_FOLDER)/%d{yyyy}/app.log\n",
+                      "/app.log\" (its folder \""},
         UntouchedCase{"AFolderThatDoesNotExistYet",
                       "log4j.appender.A=org.apache.log4j.FileAppender\n"
                       "log4j.appender.A.File=$(RZ_FOLDER)/new/deeper/app.log\n",
@@ -364,6 +443,103 @@ TEST(DoctorWithoutLog4cxx, StillShowsAndReadsTheConfiguration) {
         std::string("logging          off")}) {
     EXPECT_NE(result.out.find(row), std::string::npos) << row << "\n" << result.out;
   }
+}
+
+#endif
+
+#ifndef _WIN32
+// Log files that are no plain file, tested without opening them: what
+// opening "app.log" in the case's folder would do.
+struct LogPathCase {
+  const char* name;
+  // Makes app.log in the folder.
+  void (*make)(const std::filesystem::path& folder);
+  int exitCode;
+  const char* expected;
+};
+
+void PrintTo(const LogPathCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DoctorLogPath : public ::testing::TestWithParam<LogPathCase> {};
+
+TEST_P(DoctorLogPath, SaysWhatOpeningItWouldDo) {
+  const LogPathCase& c = GetParam();
+  rztest::TempDir folder;
+  c.make(folder.Path());
+  const std::filesystem::path file = folder.Path() / "case.logcfg";
+  std::ofstream(file) << "log4j.rootLogger=INFO, F\n"
+                         "log4j.appender.F=org.apache.log4j.FileAppender\n"
+                         "log4j.appender.F.File=$(RZ_FOLDER)/app.log\n"
+                         "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n";
+  const std::string before = Snapshot(folder.Path());
+  const rztest::ChildResult result = Lf(rztest::ChildProcess(RZ_TOOL)
+                                            .Arg("doctor")
+                                            .Env("QV_LOG_CONFIG", file.string())
+                                            .Env("RZ_FOLDER", Named(folder.Path()))
+                                            .Run());
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
+  EXPECT_NE(result.out.find(c.expected), std::string::npos) << result.out;
+  EXPECT_EQ(Snapshot(folder.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DoctorLogPath,
+    ::testing::Values(
+        // A program would wait in log4cxx's open for a reader.
+        LogPathCase{"NamedPipe",
+                    [](const std::filesystem::path& folder) {
+                      ASSERT_EQ(::mkfifo((folder / "app.log").c_str(), 0600), 0);
+                    },
+                    1, ":3: appender \"F\" cannot write its file: it is a named pipe"},
+        // log4cxx makes the folders of the path it was given, not the link's.
+        LogPathCase{"LinkIntoAMissingFolder",
+                    [](const std::filesystem::path& folder) {
+                      std::filesystem::create_symlink("gone/app.log", folder / "app.log");
+                    },
+                    1, "/gone/app.log\", whose folder"},
+        LogPathCase{"LinkToAFileNotMadeYet",
+                    [](const std::filesystem::path& folder) {
+                      std::filesystem::create_symlink("real.log", folder / "app.log");
+                    },
+                    0, "/real.log\", which log4cxx creates)"},
+        LogPathCase{"LinkToItself",
+                    [](const std::filesystem::path& folder) {
+                      std::filesystem::create_symlink("app.log", folder / "app.log");
+                    },
+                    1, "it is a link that never leads to a file"}),
+    [](const ::testing::TestParamInfo<LogPathCase>& c) { return std::string(c.param.name); });
+
+#endif
+
+#ifndef _WIN32
+// An appender that sends records sends none of the diagnosis's: a syslog
+// appender aimed at a socket of the test's own.
+TEST(DoctorFile, SendsNoRecordToASyslogServer) {
+  const int server = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  rztest::TempDir folder;
+  const std::filesystem::path file = folder.Path() / "case.logcfg";
+  std::ofstream(file) << "log4j.rootLogger=INFO, S\n"
+                         "log4j.appender.S=org.apache.log4j.net.SyslogAppender\n"
+                         "log4j.appender.S.SyslogHost=127.0.0.1:"
+                      << ntohs(address.sin_port)
+                      << "\nlog4j.appender.S.layout=org.apache.log4j.PatternLayout\n";
+  const rztest::ChildResult result =
+      Lf(rztest::ChildProcess(RZ_TOOL).Arg("doctor").Env("QV_LOG_CONFIG", file.string()).Run());
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_NE(result.out.find("appender       S (SyslogAppender)"), std::string::npos) << result.out;
+  // Loopback datagrams have arrived by the time the child has ended.
+  char record[512];
+  EXPECT_LT(::recv(server, record, sizeof record, MSG_DONTWAIT), 0);
+  ::close(server);
 }
 
 #endif
@@ -421,7 +597,7 @@ TEST(DoctorFile, AFolderThatCannotBeWrittenFailsTheVerdict) {
                                             .Env("RZ_FOLDER", Named(locked))
                                             .Run());
   EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
-  EXPECT_NE(result.out.find(":2: appender \"F\" cannot write its file: folder \"" + Named(locked) +
+  EXPECT_NE(result.out.find(":3: appender \"F\" cannot write its file: folder \"" + Named(locked) +
                             "\" cannot be written to"),
             std::string::npos)
       << result.out;
@@ -433,21 +609,46 @@ TEST(DoctorFile, AFolderThatCannotBeWrittenFailsTheVerdict) {
 
 #endif
 
-TEST(RztoolLog, ARefusedLevelNamesTheLevelSet) {
+// A record that rztool log does not write, and why it says so.
+struct RefusedCase {
+  const char* name;
+  const char* configuration;
+  const char* level;
+  const char* expected;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RztoolLogRefuses : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RztoolLogRefuses, NamingWhatStandsInTheWay) {
+  const RefusedCase& c = GetParam();
   rztest::TempDir folder;
   const std::filesystem::path file = folder.Path() / "case.logcfg";
-  std::ofstream(file) << "log4j.rootLogger=WARN, console\n" << kConsole;
+  std::ofstream(file) << c.configuration << kConsole;
   const rztest::ChildResult result = Lf(rztest::ChildProcess(RZ_TOOL)
                                             .Arg("log")
                                             .Arg("camera")
-                                            .Arg("INFO")
+                                            .Arg(c.level)
                                             .Arg("hello")
                                             .Env("QV_LOG_CONFIG", file.string())
                                             .Run());
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("INFO is below the level set for camera, WARN"), std::string::npos)
-      << result.err;
+  EXPECT_NE(result.err.find(c.expected), std::string::npos) << result.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RztoolLogRefuses,
+    ::testing::Values(RefusedCase{"BelowTheLevelSet", "log4j.rootLogger=WARN, console\n", "INFO",
+                                  "INFO is below the level set for camera, WARN"},
+                      // The logger's level lets ERROR through; the
+                      // repository's threshold does not.
+                      RefusedCase{"BelowTheThreshold",
+                                  "log4j.rootLogger=INFO, console\nlog4j.threshold=OFF\n", "ERROR",
+                                  "ERROR is below log4j.threshold"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& c) { return std::string(c.param.name); });
 
 // rztool never calls setlocale, and the child runs without LANG or LC_*:
 // the C locale throughout. Writes `configuration` into `folder` and logs
@@ -484,21 +685,6 @@ std::string FileConfiguration(const std::string& name, const std::string& patter
          pattern + "\n";
 }
 
-// rztool.exe takes its arguments in the ANSI code page, so text outside
-// ASCII does not reach it whole on Windows.
-bool ArgumentsOutsideAsciiReachRztool() {
-#ifdef _WIN32
-  return false;
-#else
-  return true;
-#endif
-}
-
-bool IsAscii(const std::string& text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The record is the file's last line, after the start's own records.
 void ExpectLastLine(const std::filesystem::path& file, const std::string& line) {
   std::ifstream log(file, std::ios::binary);
@@ -513,7 +699,6 @@ void ExpectLastLine(const std::filesystem::path& file, const std::string& line) 
 }
 
 TEST(LocaleFreeText, ReachesAFileOfANonAsciiNameAsUtf8) {
-  if (!ArgumentsOutsideAsciiReachRztool()) GTEST_SKIP() << "the message is no ASCII argument";
   rztest::TempDir folder;
   const std::string logName = "w\xC3\xB6rld-\xE4\xB8\x96\xE7\x95\x8C.log";
   const rztest::ChildResult result = LogInTheCLocale(folder, FileConfiguration(logName, "%m%n"));
@@ -539,9 +724,6 @@ class RecordInAFile : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(RecordInAFile, ReadsAsThePatternSays) {
   const RecordCase& c = GetParam();
-  if (!IsAscii(c.category) && !ArgumentsOutsideAsciiReachRztool()) {
-    GTEST_SKIP() << "the category is no ASCII argument";
-  }
   rztest::TempDir folder;
   const rztest::ChildResult result =
       LogInTheCLocale(folder, FileConfiguration("out.log", c.pattern), c.category, "hello");
@@ -560,8 +742,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "\xF0\x9F\x93\xB7.lens|hello"}),
     [](const ::testing::TestParamInfo<RecordCase>& c) { return std::string(c.param.name); });
 
+// log4cxx's pattern reader takes a backslash with the character after it
+// and would read past the end of this pattern: the record keeps it as
+// written.
+TEST(FinalBackslash, StaysInTheRecord) {
+  rztest::TempDir folder;
+  const rztest::ChildResult result =
+      LogInTheCLocale(folder, FileConfiguration("out.log", "%m|\\"), "camera", "hello");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::ifstream log(folder.Path() / "out.log", std::ios::binary);
+  std::ostringstream read;
+  read << log.rdbuf();
+  const std::string written = read.str();
+  const std::string last = "|\\hello|\\";
+  ASSERT_GE(written.size(), last.size()) << written;
+  EXPECT_EQ(written.substr(written.size() - last.size()), last) << written;
+}
+
 TEST(LocaleFreeText, ReachesTheConsoleAsUtf8) {
-  if (!ArgumentsOutsideAsciiReachRztool()) GTEST_SKIP() << "the message is no ASCII argument";
   rztest::TempDir folder;
   const rztest::ChildResult result =
       LogInTheCLocale(folder, std::string("log4j.rootLogger=INFO, console\n") + kConsole +

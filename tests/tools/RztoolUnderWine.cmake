@@ -109,12 +109,27 @@ done
 echo secret | rz bf encrypt in sealed > out 2> err && [ ! -s out ] &&
   grep -q 'Enter your password: ' err && echo apart]])
 
+# Standard output that is IN is refused as an OUT of "-": appended to, IN
+# grew until the disk was full.
+rz_rztool_wine_script(BfStandardOutputThatIsIn refused [[
+d=$(mktemp -d) && trap 'rm -rf "$d"' EXIT && cd "$d" && ulimit -f 2000 && trap '' XFSZ || exit 1
+head -c 262144 /dev/zero > in && cp in kept || exit 1
+echo pw | rz bf encrypt in - >> in 2> err
+[ $? -eq 1 ] && grep -q "standard output is in itself" err && cmp -s in kept && echo refused]])
+
 # A pattern beyond the room there is refused before writing (a file-size
 # limit keeps a fault from filling the disk).
 rz_rztool_wine_script(LfsrRefusesWhatDoesNotFit refused [[
 d=$(mktemp -d) && trap 'rm -rf "$d"' EXIT && cd "$d" && ulimit -f 100 && trap '' XFSZ || exit 1
 rz lfsr generate 18446744073709551615 1 big 2> err
 [ $? -eq 1 ] && grep -q 'do not fit' err && [ ! -e big ] && echo refused]])
+
+# A pattern cut short by a failed write goes: the file is closed before it
+# is removed, since Windows removes no file that is open.
+rz_rztool_wine_script(LfsrRemovesAPatternCutShort removed [[
+d=$(mktemp -d) && trap 'rm -rf "$d"' EXIT && cd "$d" && ulimit -f 100 && trap '' XFSZ || exit 1
+rz lfsr generate 1000000 1 part 2> err
+[ $? -eq 1 ] && [ ! -e part ] && echo removed]])
 
 # Help for one command, both ways, on standard output.
 add_test(NAME rztool.Windows.HelpOfACommand COMMAND rztool help lfsr)

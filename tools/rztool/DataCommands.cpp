@@ -75,9 +75,38 @@ bool IsFileOrNothing(const std::string& path) {
   return !fs::exists(status) || fs::is_regular_file(status);
 }
 
-void RemovePartial(const std::string& path) {
+bool IsFifoOrDevice(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(PathOf(path), error);
+  return fs::is_fifo(status) || fs::is_character_file(status) || fs::is_block_file(status);
+}
+
+// Where a file written through `path` lands: its links followed, also one
+// that leads to nothing yet.
+fs::path Destination(const std::string& path) {
+  std::error_code error;
+  fs::path place = fs::absolute(PathOf(path), error);
+  for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(place, error)); ++hop) {
+    const fs::path target = fs::read_symlink(place, error);
+    if (error) break;
+    place = place.parent_path() / target;
+  }
+  return place;
+}
+
+// The file that `path` opened for writing reaches, so that removing it
+// removes what was written rather than a link to it; empty when that cannot
+// be told.
+fs::path WrittenFile(const std::string& path) {
+  std::error_code error;
+  fs::path file = fs::canonical(PathOf(path), error);
+  return error ? fs::path() : file;
+}
+
+// The file must be closed: Windows removes no open file.
+void RemovePartial(const fs::path& file) {
   std::error_code ignored;
-  fs::remove(PathOf(path), ignored);
+  if (!file.empty()) fs::remove(file, ignored);
 }
 
 // md5sum's line: a name holding a backslash, a line feed or a carriage
@@ -200,32 +229,42 @@ class Output {
 
   bool Check(const std::string& in, const std::string& out) {
     mPath = out;
-    if (out == "-") return true;
+    if (out == "-") {
+      // Appended to, IN would be read back as it grows, until the disk is full.
+      if (!StandardOutputIs(in)) return true;
+      std::fprintf(stderr, "rztool: standard output is %s itself; nothing ciphered\n", in.c_str());
+      return false;
+    }
     std::error_code error;
     const bool existed = fs::exists(PathOf(out), error);
     if (existed && fs::equivalent(PathOf(in), PathOf(out), error)) {
       std::fprintf(stderr, "rztool: %s is %s itself; nothing ciphered\n", out.c_str(), in.c_str());
       return false;
     }
+    // A FIFO or a device is not tried: opening and closing a FIFO would end
+    // its reader, or wait for one, before anyone types.
+    if (IsFifoOrDevice(out)) return true;
     // Appending neither truncates nor needs read access.
     std::FILE* probe = OpenFile(out, "ab");
     if (probe == nullptr) {
       PrintFailure(out);
       return false;
     }
+    const fs::path made = existed ? fs::path() : WrittenFile(out);
     std::fclose(probe);
-    if (!existed) RemovePartial(out);
+    RemovePartial(made);
     return true;
   }
   // Opens OUT for the first block: a regular file is created or truncated.
   bool Start() {
-    mRemovable = mPath != "-" && IsFileOrNothing(mPath);
+    const bool removable = mPath != "-" && IsFileOrNothing(mPath);
     if (mPath == "-") {
       mFile = stdout;
       UseBinary(mFile);
     } else {
       mFile = OpenFile(mPath, "wb");
     }
+    if (mFile != nullptr && removable) mWritten = WrittenFile(mPath);
     return mFile != nullptr;
   }
   std::FILE* Get() const {
@@ -240,13 +279,15 @@ class Output {
   void Discard() {
     if (mFile != nullptr && mFile != stdout) std::fclose(mFile);
     mFile = nullptr;
-    if (mRemovable) RemovePartial(mPath);
+    RemovePartial(mWritten);
   }
 
  private:
   std::string mPath;
   std::FILE* mFile = nullptr;
-  bool mRemovable = false;
+  // The regular file that OUT reaches, to remove after a failure; empty for
+  // none.
+  fs::path mWritten;
 };
 
 // The whole of IN through the cipher of `handle` into OUT, chunk by chunk:
@@ -283,12 +324,13 @@ int CipherFile(int handle, bool encrypt, const std::string& in, Output& out,
 // same, so a long pattern is made, or checked, one chunk at a time.
 constexpr size_t kPeriodChunk = 65535 * 16;
 
-// Whether `size` bytes fit where OUT goes: the room its file system has for
-// this user, with what OUT holds now (it is replaced). A device or pipe
-// takes what it takes.
+// Whether `size` bytes fit where OUT goes: the room that the file system of
+// the file OUT leads to (through links too) has for this user, with what
+// that file holds now (it is replaced). A device or pipe takes what it
+// takes.
 bool Fits(const std::string& out, uint64_t size) {
   if (out == "-" || !IsFileOrNothing(out)) return true;
-  const fs::path path = fs::absolute(PathOf(out));
+  const fs::path path = Destination(out);
   std::error_code error;
   const fs::space_info room = fs::space(path.parent_path(), error);
   if (error) return true;
@@ -318,6 +360,7 @@ int GeneratePattern(const Args& args) {
     PrintFailure(out);
     return 1;
   }
+  const fs::path written = removable ? WrittenFile(out) : fs::path();
   std::vector<unsigned char> chunk(kPeriodChunk);
   ReZididAzi::LFSR::Generate(chunk.data(), chunk.size(), static_cast<uint8_t>(*start));
   for (uint64_t left = *size; left > 0;) {
@@ -325,10 +368,14 @@ int GeneratePattern(const Args& args) {
     if (std::fwrite(chunk.data(), 1, piece, to.Get()) != piece) break;
     left -= piece;
   }
-  if (std::ferror(to.Get()) != 0 || !to.Close()) {
+  const bool writeFailed = std::ferror(to.Get()) != 0;
+  const int writeError = errno;
+  const bool closed = to.Close();
+  if (writeFailed || !closed) {
+    if (writeFailed) errno = writeError;
     PrintFailure(out);
     // A pattern cut short is no pattern of SIZE bytes.
-    if (removable) RemovePartial(out);
+    RemovePartial(written);
     return 1;
   }
   return 0;

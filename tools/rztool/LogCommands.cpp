@@ -42,6 +42,14 @@ bool ParseLevel(const std::string& text, ReZididAzi::PriorityLevel& level) {
   return false;
 }
 
+// A record at `level` on a category whose level log4cxx names `set` passes
+// the category's level (ALL lets everything through, OFF nothing).
+bool PassesLevel(ReZididAzi::PriorityLevel level, const std::string& set) {
+  if (set == "ALL") return true;
+  ReZididAzi::PriorityLevel threshold;
+  return set != "OFF" && ParseLevel(set, threshold) && level >= threshold;
+}
+
 }  // namespace
 
 // 0 only when logging is on, the root logger has an appender and nothing
@@ -63,6 +71,11 @@ int RunLog(const Args& args) {
     const std::string set = ReZididAzi::GetLogLevelName(args[0].c_str());
     if (set.empty()) {
       std::fprintf(stderr, "not written: logging is off (see rztool doctor)\n");
+    } else if (PassesLevel(level, set)) {
+      std::fprintf(stderr,
+                   "not written: %s is below log4j.threshold, below which log4cxx drops every "
+                   "record (see rztool doctor)\n",
+                   args[1].c_str());
     } else {
       std::fprintf(stderr,
                    "not written: %s is below the level set for %s, %s (see rztool doctor)\n",

@@ -16,6 +16,10 @@ int Main(int argc, char** argv);
 // std::fopen of a UTF-8 path (on Windows through its wide form).
 std::FILE* OpenFile(const std::string& path, const char* mode);
 
+// Whether standard output is the regular file `path` (UTF-8), under any
+// name or link.
+bool StandardOutputIs(const std::string& path);
+
 // A standard stream in binary mode, so that CR LF and byte 0x1A pass
 // unchanged on Windows; nothing changes elsewhere.
 void UseBinary(std::FILE* stream);

@@ -1,6 +1,7 @@
 // rztool on POSIX: words and names are bytes, streams have no text mode, the
 // terminal is /dev/tty with termios.
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -53,6 +54,13 @@ void ReleaseEndingSignals() {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
+}
+
+bool StandardOutputIs(const std::string& path) {
+  struct stat out {};
+  struct stat file {};
+  return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) &&
+         ::stat(path.c_str(), &file) == 0 && out.st_dev == file.st_dev && out.st_ino == file.st_ino;
 }
 
 void UseBinary(std::FILE* /*stream*/) {}

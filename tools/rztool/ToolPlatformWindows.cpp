@@ -6,6 +6,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,43 @@ std::wstring Wide(const std::string& utf8) {
   return ReZididAzi::String(utf8.c_str()).GetUnicode();
 }
 
+struct HandleClose {
+  void operator()(HANDLE handle) const {
+    ::CloseHandle(handle);
+  }
+};
+using OwnedHandle = std::unique_ptr<void, HandleClose>;
+
+// By the file ids, which a handle opened for writing only can give. Wine
+// names no volume for a standard handle it made from a Linux descriptor
+// (0), and then the ids alone decide.
+bool SameFile(HANDLE first, HANDLE second) {
+  FILE_ID_INFO one;
+  FILE_ID_INFO other;
+  if (::GetFileInformationByHandleEx(first, FileIdInfo, &one, sizeof one) == 0 ||
+      ::GetFileInformationByHandleEx(second, FileIdInfo, &other, sizeof other) == 0 ||
+      std::memcmp(&one.FileId, &other.FileId, sizeof one.FileId) != 0) {
+    return false;
+  }
+  return one.VolumeSerialNumber == other.VolumeSerialNumber || one.VolumeSerialNumber == 0 ||
+         other.VolumeSerialNumber == 0;
+}
+
 }  // namespace
+
+bool StandardOutputIs(const std::string& path) {
+  const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out == INVALID_HANDLE_VALUE || out == nullptr || ::GetFileType(out) != FILE_TYPE_DISK) {
+    return false;
+  }
+  // Opened to ask about it only: no access, denying nothing.
+  const HANDLE opened =
+      ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return false;
+  const OwnedHandle file(opened);
+  return SameFile(out, file.get());
+}
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   return ::_wfopen(Wide(path).c_str(), Wide(mode).c_str());

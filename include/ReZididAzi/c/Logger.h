@@ -80,7 +80,8 @@ REZIDIDAZI_API int RZ_CALL rz_logger_is_priority_enabled(rz_logger* logger, int 
  * @param file The source file for the sinks, UTF-8; null gives "".
  * @param line The source line for the sinks.
  * @param function The function name for the sinks, UTF-8; null gives "".
- * @param message The finished message, UTF-8; cut at 1023 bytes.
+ * @param message The finished message, UTF-8; one longer than 1023 bytes
+ *        is cut before the first character that does not fit.
  * @return RZ_OK; RZ_INVALID_ARGUMENT, RZ_BAD_ADDRESS or
  *         RZ_UNSUPPORTED_CONVERSION for a caller mistake.
  */
@@ -99,7 +100,8 @@ REZIDIDAZI_API rz_result RZ_CALL rz_logger_log(rz_logger* logger, int level, con
  * @param file The source file for the sinks, UTF-8; null gives "".
  * @param line The source line for the sinks.
  * @param function The function name for the sinks, UTF-8; null gives "".
- * @param message The finished message, UTF-8; cut at 1023 bytes.
+ * @param message The finished message, UTF-8; one longer than 1023 bytes
+ *        is cut before the first character that does not fit.
  * @return `code` as the C++ `Result` reports it (259 as 0xFFFF, otherwise
  *         its low 16 bits); a caller mistake's code instead.
  */

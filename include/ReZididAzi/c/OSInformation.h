@@ -125,7 +125,8 @@ REZIDIDAZI_API long long RZ_CALL rz_process_current_id(void);
 
 /**
  * Whether a process with that id exists and has not ended (a zombie has
- * ended). Ids outside the platform's range are never running.
+ * ended). The id is read as its low 32 bits, as the platform's ids are 32-bit
+ * numbers; one outside the platform's range is never running.
  *
  * @param pid The process id.
  * @return Nonzero while it runs.

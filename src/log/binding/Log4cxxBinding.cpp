@@ -26,6 +26,7 @@
 #include <log4cxx/spi/loggingevent.h>
 #include <log4cxx/writerappender.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -138,12 +139,32 @@ bool IsEnabledFor(const log4cxx::Logger* logger, int level) {
   return logger->isEnabledFor(log4cxx::Level::toLevel(level));
 }
 
+bool IsAscii(const char* text, std::size_t length) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t index = 0;
+  for (; index + sizeof(std::uint64_t) <= length; index += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, text + index, sizeof word);
+    if ((word & kHighBits) != 0) return false;
+  }
+  for (; index < length; ++index) {
+    if ((static_cast<unsigned char>(text[index]) & 0x80) != 0) return false;
+  }
+  return true;
+}
+
 // log4cxx decodes narrow messages through the C locale, which turns every
 // non-ASCII character into '?' unless the program called setlocale. Its own
-// text type is decoded from UTF-8 here instead, whatever the locale.
+// text type is decoded from UTF-8 here instead, whatever the locale. The
+// decoder appends one character at a time, which costs more than log4cxx's
+// own decoding and grows with the message; ASCII text, the common case,
+// decodes to itself and is copied whole.
 log4cxx::LogString FromUtf8(const char* text) {
+  if (text == nullptr) return {};
+  const std::size_t length = std::strlen(text);
+  if (IsAscii(text, length)) return log4cxx::LogString(text, text + length);
   log4cxx::LogString out;
-  log4cxx::helpers::Transcoder::decodeUTF8(std::string(text != nullptr ? text : ""), out);
+  log4cxx::helpers::Transcoder::decodeUTF8(std::string(text, length), out);
   return out;
 }
 
@@ -422,6 +443,17 @@ bool ReadOption(Log4cxxReading reading, const wchar_t* value, char* out, std::si
   return read;
 }
 
+bool RepositoryThreshold(char* out, std::size_t outSize) {
+  try {
+    const log4cxx::LevelPtr level = log4cxx::LogManager::getLoggerRepository()->getThreshold();
+    if (!level) return false;
+    CopyText(ToUtf8(level->toString()), out, outSize);
+    return true;
+  } catch (const log4cxx::helpers::Exception&) {
+    return false;
+  }
+}
+
 void DropAppenders() {
   try {
     log4cxx::LogManager::resetConfiguration();
@@ -458,6 +490,7 @@ const Log4cxxApi kApi = {
     &ReadOption,
     &DropAppenders,
     &ReZididAzi::platform::CallAtProcessEnd,
+    &RepositoryThreshold,
     &Shutdown,
 };
 

@@ -3,7 +3,9 @@
 #include "platform/MutexLock.h"
 
 #include <errno.h>
+#include <linux/futex.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <memory>
 #include <new>
@@ -15,9 +17,11 @@ namespace ReZididAzi::platform {
 
 class MutexLock {
  public:
+  // An unnamed lock's mutex: first, so that its address is the object's and
+  // the uncontended calls load nothing to find it.
+  pthread_mutex_t local;
   // The lock every operation uses: `local`, or the one in `shared`.
   pthread_mutex_t* lock = nullptr;
-  pthread_mutex_t local;
   std::unique_ptr<NamedSharedObject> shared;
 };
 
@@ -51,6 +55,14 @@ bool OpenShared(MutexLock& mutex, const char* name, bool& created) {
   return true;
 }
 
+[[gnu::noinline]] WaitAnswer WaitWithTimeout(MutexLock* mutex, unsigned int timeout) {
+  if (mutex == nullptr) return kMissingLock;
+  if (mutex->shared != nullptr) return LockSharedRobustMutex(mutex->lock, timeout);
+  if (timeout == 0) return TryLockRobustMutex(mutex->lock);
+  if (timeout != kWaitWithoutLimit) return LockRobustMutexFor(mutex->lock, timeout);
+  return LockRobustMutex(mutex->lock);
+}
+
 }  // namespace
 
 MutexLock* OpenMutexLock(const char* name, bool& created) {
@@ -61,16 +73,48 @@ MutexLock* OpenMutexLock(const char* name, bool& created) {
   return opened ? mutex.release() : nullptr;
 }
 
-WaitAnswer WaitForMutexLock(MutexLock* mutex, unsigned int timeout) {
-  if (mutex == nullptr) return kMissingLock;
-  if (mutex->shared != nullptr) return LockSharedRobustMutex(mutex->lock, timeout);
-  if (timeout == kWaitWithoutLimit) return LockRobustMutex(mutex->lock);
-  if (timeout == 0) return TryLockRobustMutex(mutex->lock);
-  return LockRobustMutexFor(mutex->lock, timeout);
+WaitOutcome WaitForMutexLock(MutexLock* mutex, unsigned int timeout, WaitAnswer& answer) {
+  // The common wait, without limit on an unnamed lock, stays one call.
+  if (mutex != nullptr && mutex->shared == nullptr && timeout == kWaitWithoutLimit) {
+    const int error = pthread_mutex_lock(&mutex->local);
+    if (__builtin_expect(error == 0, 1)) return WaitOutcome::kAcquired;
+    answer = AnswerOf(&mutex->local, error);
+  } else {
+    answer = WaitWithTimeout(mutex, timeout);
+  }
+  return answer.outcome;
 }
 
-bool ReleaseMutexLock(MutexLock& mutex) {
-  return pthread_mutex_unlock(mutex.lock) == 0;
+WaitOutcome WaitForUnnamedMutexLock(MutexLock& mutex, unsigned int timeout, WaitAnswer& answer) {
+  if (timeout == kWaitWithoutLimit) {
+    const int error = pthread_mutex_lock(&mutex.local);
+    if (__builtin_expect(error == 0, 1)) return WaitOutcome::kAcquired;
+    answer = AnswerOf(&mutex.local, error);
+  } else {
+    answer = WaitWithTimeout(&mutex, timeout);
+  }
+  return answer.outcome;
+}
+
+bool ReleaseUnnamedMutexLockFails(MutexLock& mutex) {
+  return pthread_mutex_unlock(&mutex.local) != 0;
+}
+
+bool ReleaseMutexLockFails(MutexLock& mutex) {
+  pthread_mutex_t* const lock = mutex.shared == nullptr ? &mutex.local : mutex.lock;
+  return pthread_mutex_unlock(lock) != 0;
+}
+
+// The futex word of a robust mutex names the thread that holds it (the
+// kernel's robust-futex protocol, which tells the next waiter of an owner's
+// death): enough to know when the calling thread's last level is gone
+// without a release that fails, which ThreadSanitizer reports as misuse.
+void ReleaseHoldsOfCallingThread(MutexLock& mutex) {
+  pthread_mutex_t* const lock = mutex.shared == nullptr ? &mutex.local : mutex.lock;
+  const int self = static_cast<int>(gettid());
+  while ((__atomic_load_n(&lock->__data.__lock, __ATOMIC_RELAXED) & FUTEX_TID_MASK) == self) {
+    if (pthread_mutex_unlock(lock) != 0) return;
+  }
 }
 
 // A named lock held here stays mapped until the process ends, so that the

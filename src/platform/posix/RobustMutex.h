@@ -18,18 +18,21 @@ enum class MutexNesting { kPlain, kRecursive };
 int InitRobustMutex(pthread_mutex_t* mutex, MutexSharing sharing, MutexNesting nesting);
 
 // The answer of a lock call that did not simply succeed: an abandoned owner
-// is made consistent here.
-WaitAnswer AnswerOf(pthread_mutex_t* mutex, int error);
+// is made consistent here. Out of line, so that the inline lock calls below
+// stay short.
+[[gnu::noinline]] WaitAnswer AnswerOf(pthread_mutex_t* mutex, int error);
 
 // Waits without limit. The uncontended path is inline: one platform call.
 inline WaitAnswer LockRobustMutex(pthread_mutex_t* mutex) {
   const int error = pthread_mutex_lock(mutex);
-  return error == 0 ? kAcquiredAnswer : AnswerOf(mutex, error);
+  if (__builtin_expect(error == 0, 1)) return kAcquiredAnswer;
+  return AnswerOf(mutex, error);
 }
 // A single test; kTimedOut when another thread holds the mutex.
 inline WaitAnswer TryLockRobustMutex(pthread_mutex_t* mutex) {
   const int error = pthread_mutex_trylock(mutex);
-  return error == 0 ? kAcquiredAnswer : AnswerOf(mutex, error);
+  if (__builtin_expect(error == 0, 1)) return kAcquiredAnswer;
+  return AnswerOf(mutex, error);
 }
 // Waits at most `timeoutMs` milliseconds, measured on CLOCK_MONOTONIC.
 WaitAnswer LockRobustMutexFor(pthread_mutex_t* mutex, unsigned int timeoutMs);

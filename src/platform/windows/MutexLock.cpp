@@ -21,23 +21,42 @@ MutexLock* OpenMutexLock(const char* name, bool& created) {
   return static_cast<MutexLock*>(handle);
 }
 
-WaitAnswer WaitForMutexLock(MutexLock* lock, unsigned int timeout) {
+WaitOutcome WaitForMutexLock(MutexLock* lock, unsigned int timeout, WaitAnswer& answer) {
   const DWORD result = ::WaitForSingleObject(HandleOf(lock), timeout);
   switch (result) {
     case WAIT_OBJECT_0:
-      return kAcquiredAnswer;
+      return WaitOutcome::kAcquired;
     case WAIT_ABANDONED:
-      return {WaitOutcome::kAbandoned, 0, 0};
+      answer = {WaitOutcome::kAbandoned, 0, 0};
+      break;
     case WAIT_TIMEOUT:
-      return kTimedOutAnswer;
+      answer = kTimedOutAnswer;
+      break;
     default:
-      return {WaitOutcome::kFailed, static_cast<int>(result),
-              static_cast<unsigned int>(::GetLastError())};
+      answer = {WaitOutcome::kFailed, static_cast<int>(result),
+                static_cast<unsigned int>(::GetLastError())};
+      break;
   }
+  return answer.outcome;
 }
 
-bool ReleaseMutexLock(MutexLock& lock) {
-  return ::ReleaseMutex(HandleOf(&lock)) != 0;
+bool ReleaseMutexLockFails(MutexLock& lock) {
+  return ::ReleaseMutex(HandleOf(&lock)) == 0;
+}
+
+// A kernel mutex is one kind of lock, named or not.
+WaitOutcome WaitForUnnamedMutexLock(MutexLock& lock, unsigned int timeout, WaitAnswer& answer) {
+  return WaitForMutexLock(&lock, timeout, answer);
+}
+
+bool ReleaseUnnamedMutexLockFails(MutexLock& lock) {
+  return ReleaseMutexLockFails(lock);
+}
+
+// ReleaseMutex refuses once the calling thread holds no level any more.
+void ReleaseHoldsOfCallingThread(MutexLock& lock) {
+  while (::ReleaseMutex(HandleOf(&lock)) != 0) {
+  }
 }
 
 // The kernel keeps a held mutex with its owner thread: once that thread

@@ -197,6 +197,12 @@ const void* Anchor() {
   return address;
 }
 
+// The double drops nothing before a logger's level.
+bool RepositoryThreshold(char* out, std::size_t outSize) {
+  CopyText("ALL", out, outSize);
+  return true;
+}
+
 // The double has no process end of its own to report, and no threads.
 void CallAtProcessEnd(void (*)()) {}
 void Shutdown() {}
@@ -216,6 +222,7 @@ const Log4cxxApi kApi = {
     &ReadOption,
     &DropAppenders,
     &CallAtProcessEnd,
+    &RepositoryThreshold,
     &Shutdown,
 };
 

@@ -1,0 +1,35 @@
+// The sink table in fresh processes: a dispatch announces what it reads with
+// plain stores where the platform's process barrier serves the removals, and
+// orders its own stores where the barrier is refused. Both ways, a removal
+// waits for the call of the removed sink, and no sink is called outside its
+// life.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ChildProcess.h"
+
+namespace {
+
+using rztest::ChildProcess;
+using rztest::ChildResult;
+
+class LogSinkTableProcess : public testing::TestWithParam<const char*> {};
+
+TEST_P(LogSinkTableProcess, RemovalWaitsAndDispatchStaysSound) {
+  ChildProcess child(RZ_SINK_TABLE_SCENARIO);
+  child.Arg(GetParam()).Env("QV_LOG_CONFIG", "/nonexistent/rztest/none.logcfg");
+  const ChildResult result = child.Run();
+  if (result.out == "seccomp unavailable\n") GTEST_SKIP() << "no seccomp filter here";
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("removal waited: yes\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("dispatch sound: yes\n"), std::string::npos) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Barrier, LogSinkTableProcess, testing::Values("barrier", "no-barrier"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                           return std::string(param.param) == "barrier" ? "WithBarrier"
+                                                                        : "WithoutBarrier";
+                         });
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The sink table's dispatch under threads in a fresh process, with the
+// process barrier that lets dispatches announce with plain stores, or
+// without it (argv[1] "no-barrier": a seccomp filter refuses membarrier, as
+// some containers do, before the first sink exists). Prints one line per
+// check; exits 0 when every check held.
+#include <ReZididAzi/LogSink.h>
+#include <ReZididAzi/Logger.h>
+
+#include <errno.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SinkScenario.h"
+
+namespace {
+
+using ReZididAzi::LogSink;
+using ReZididAzi::PriorityLevel;
+using rzscenario::Say;
+
+template <typename Condition>
+void WaitUntil(Condition condition) {
+  while (!condition()) std::this_thread::yield();
+}
+
+void LogToSinks(const ReZididAzi::Logger& logger, const char* message) {
+  static_cast<void>(
+      logger.LogResult(ReZididAzi::TIMEOUT, __FILE__, __LINE__, "Scenario", "%s", message));
+}
+
+void LogToSinks(const char* message) {
+  const ReZididAzi::Logger logger(rzscenario::kCategory, ReZididAzi::CONFIG_FROM_FILE);
+  LogToSinks(logger, message);
+}
+
+bool IsScenarioRecord(const char* category) {
+  return std::strcmp(category, rzscenario::kCategory) == 0;
+}
+
+// membarrier fails with ENOSYS from now on, in this process and its threads.
+bool RefuseMembarrier() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_membarrier, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
+  if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) return false;
+  return syscall(__NR_membarrier, 0, 0, 0) == -1 && errno == ENOSYS;
+}
+
+std::atomic<int> gViolations{0};
+
+// Called only while whole: registered last in its constructor, removed first
+// in its destructor, its state poisoned afterwards.
+class CheckedSink final : public LogSink {
+ public:
+  CheckedSink() : LogSink(DeferRegistration{}) {
+    mState.store(kAlive);
+    Register();
+  }
+  ~CheckedSink() override {
+    Unregister();
+    mState.store(kDead);
+  }
+  CheckedSink(const CheckedSink&) = delete;
+  CheckedSink& operator=(const CheckedSink&) = delete;
+
+  void Write(PriorityLevel, const char*, unsigned int, const char*, const char* category,
+             const char*) override {
+    if (mState.load() != kAlive) gViolations.fetch_add(1);
+    if (IsScenarioRecord(category)) mCalls.fetch_add(1);
+  }
+  int Calls() const {
+    return mCalls.load();
+  }
+
+ private:
+  static constexpr unsigned kAlive = 0xA11CE;
+  static constexpr unsigned kDead = 0xDEAD;
+  std::atomic<unsigned> mState{0};
+  std::atomic<int> mCalls{0};
+};
+
+// Holds the first scenario record inside Write until told to go on.
+class GatedSink final : public LogSink {
+ public:
+  GatedSink() : LogSink(DeferRegistration{}) {
+    Register();
+  }
+  ~GatedSink() override {
+    Unregister();
+  }
+  void Write(PriorityLevel, const char*, unsigned int, const char*, const char* category,
+             const char*) override {
+    if (!IsScenarioRecord(category) || entered.exchange(true)) return;
+    WaitUntil([this] { return open.load(); });
+  }
+
+  std::atomic<bool> entered{false};
+  std::atomic<bool> open{false};
+};
+
+bool IsRegistered(const void* sink) {
+  std::list<LogSink*>* const sinks = LogSink::GetSinks();
+  const ReZididAzi::LockScope hold(LogSink::sLogSinksMutex);
+  for (const LogSink* each : *sinks) {
+    if (each == sink) return true;
+  }
+  return false;
+}
+
+// The destruction of a sink waits for its Write on another thread.
+bool RemovalWaitsForTheCall() {
+  auto* const sink = new GatedSink;
+  std::atomic<bool>& open = sink->open;
+  std::thread logging([] { LogToSinks("block"); });
+  WaitUntil([sink] { return sink->entered.load(); });
+  std::atomic<bool> destroyed{false};
+  std::thread destroying([sink, &destroyed] {
+    delete sink;
+    destroyed.store(true);
+  });
+  // Once the sink has left the list, its destructor waits for the call.
+  WaitUntil([sink] { return !IsRegistered(sink); });
+  const bool waited = !destroyed.load();
+  open.store(true);
+  destroying.join();
+  logging.join();
+  return waited;
+}
+
+// Loggers go on while other threads construct and destroy sinks: no sink is
+// called outside its life, and one alive throughout gets every record.
+bool DispatchStaysSound() {
+  constexpr int kLoggers = 4;
+  constexpr int kChurners = 2;
+  constexpr int kRounds = 400;
+  CheckedSink steady;
+  std::atomic<int> churnersLeft{kChurners};
+  std::atomic<int> logged{0};
+  std::vector<std::thread> threads;
+  for (int index = 0; index < kLoggers; ++index) {
+    threads.emplace_back([&churnersLeft, &logged] {
+      const ReZididAzi::Logger logger(rzscenario::kCategory, ReZididAzi::CONFIG_FROM_FILE);
+      while (churnersLeft.load() > 0) {
+        LogToSinks(logger, "stress");
+        logged.fetch_add(1);
+      }
+    });
+  }
+  for (int index = 0; index < kChurners; ++index) {
+    threads.emplace_back([&churnersLeft] {
+      for (int round = 0; round < kRounds; ++round) {
+        auto passing = std::make_unique<CheckedSink>();
+        std::this_thread::yield();
+        passing.reset();
+      }
+      churnersLeft.fetch_sub(1);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  return gViolations.load() == 0 && steady.Calls() == logged.load();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "no-barrier") {
+    if (!RefuseMembarrier()) {
+      Say("seccomp unavailable");
+      return 2;
+    }
+    Say("membarrier refused");
+  } else if (mode != "barrier") {
+    Say("usage: sink_table_scenario barrier|no-barrier");
+    return 2;
+  }
+  const bool waited = RemovalWaitsForTheCall();
+  Say(std::string("removal waited: ") + (waited ? "yes" : "no"));
+  const bool sound = DispatchStaysSound();
+  Say(std::string("dispatch sound: ") + (sound ? "yes" : "no"));
+  return waited && sound ? 0 : 1;
+}
