@@ -203,8 +203,9 @@ bool RepositoryThreshold(char* out, std::size_t outSize) {
   return true;
 }
 
-// The double has no process end of its own to report.
+// The double has no process end of its own to report, and no threads.
 void CallAtProcessEnd(void (*)()) {}
+void Shutdown() {}
 
 const Log4cxxApi kApi = {
     ReZididAzi::detail::kLog4cxxApiVersion,
@@ -222,6 +223,7 @@ const Log4cxxApi kApi = {
     &DropAppenders,
     &CallAtProcessEnd,
     &RepositoryThreshold,
+    &Shutdown,
 };
 
 }  // namespace
