@@ -2,7 +2,7 @@
 // plain stores where the platform's process barrier serves the removals, and
 // orders its own stores where the barrier is refused. Both ways, a removal
 // waits for the call of the removed sink, and no sink is called outside its
-// life.
+// life; also when the barrier is refused only after the first sink.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,10 +26,12 @@ TEST_P(LogSinkTableProcess, RemovalWaitsAndDispatchStaysSound) {
   EXPECT_NE(result.out.find("dispatch sound: yes\n"), std::string::npos) << result.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Barrier, LogSinkTableProcess, testing::Values("barrier", "no-barrier"),
+INSTANTIATE_TEST_SUITE_P(Barrier, LogSinkTableProcess,
+                         testing::Values("barrier", "no-barrier", "late-refusal"),
                          [](const testing::TestParamInfo<const char*>& param) {
-                           return std::string(param.param) == "barrier" ? "WithBarrier"
-                                                                        : "WithoutBarrier";
+                           const std::string mode = param.param;
+                           if (mode == "barrier") return "WithBarrier";
+                           return mode == "no-barrier" ? "WithoutBarrier" : "BarrierRefusedLater";
                          });
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The sink table's dispatch under threads in a fresh process, with the
 // process barrier that lets dispatches announce with plain stores, or
 // without it (argv[1] "no-barrier": a seccomp filter refuses membarrier, as
-// some containers do, before the first sink exists). Prints one line per
-// check; exits 0 when every check held.
+// some containers do, before the first sink exists; "late-refusal": the
+// filter comes after the first sink, as a sandbox entered later would
+// install it). Prints one line per check; exits 0 when every check held.
 #include <ReZididAzi/LogSink.h>
 #include <ReZididAzi/Logger.h>
 
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <list>
@@ -145,12 +147,14 @@ bool RemovalWaitsForTheCall() {
   return waited;
 }
 
-// Loggers go on while other threads construct and destroy sinks: no sink is
-// called outside its life, and one alive throughout gets every record.
-bool DispatchStaysSound() {
+// Loggers go on while other threads construct and destroy sinks, `rounds`
+// each or for `least` at least: no sink is called outside its life, and one
+// alive throughout gets every record.
+bool DispatchStaysSound(int rounds = 400,
+                        std::chrono::milliseconds least = std::chrono::milliseconds(0)) {
   constexpr int kLoggers = 4;
   constexpr int kChurners = 2;
-  constexpr int kRounds = 400;
+  const auto until = std::chrono::steady_clock::now() + least;
   CheckedSink steady;
   std::atomic<int> churnersLeft{kChurners};
   std::atomic<int> logged{0};
@@ -165,8 +169,8 @@ bool DispatchStaysSound() {
     });
   }
   for (int index = 0; index < kChurners; ++index) {
-    threads.emplace_back([&churnersLeft] {
-      for (int round = 0; round < kRounds; ++round) {
+    threads.emplace_back([&churnersLeft, rounds, until] {
+      for (int round = 0; round < rounds || std::chrono::steady_clock::now() < until; ++round) {
         auto passing = std::make_unique<CheckedSink>();
         std::this_thread::yield();
         passing.reset();
@@ -182,6 +186,20 @@ bool DispatchStaysSound() {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "late-refusal") {
+    // The first sink enables the barrier; the filter comes afterwards.
+    delete new CheckedSink;
+    if (!RefuseMembarrier()) {
+      Say("seccomp unavailable");
+      return 2;
+    }
+    Say("membarrier refused after the first sink");
+    const bool waited = RemovalWaitsForTheCall();
+    Say(std::string("removal waited: ") + (waited ? "yes" : "no"));
+    const bool sound = DispatchStaysSound(1, std::chrono::seconds(3));
+    Say(std::string("dispatch sound: ") + (sound ? "yes" : "no"));
+    return waited && sound ? 0 : 1;
+  }
   if (mode == "no-barrier") {
     if (!RefuseMembarrier()) {
       Say("seccomp unavailable");
@@ -189,7 +207,7 @@ int main(int argc, char** argv) {
     }
     Say("membarrier refused");
   } else if (mode != "barrier") {
-    Say("usage: sink_table_scenario barrier|no-barrier");
+    Say("usage: sink_table_scenario barrier|no-barrier|late-refusal");
     return 2;
   }
   const bool waited = RemovalWaitsForTheCall();
