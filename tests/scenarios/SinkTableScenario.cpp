@@ -4,6 +4,7 @@
 // some containers do, before the first sink exists; "late-refusal": the
 // filter comes after the first sink, as a sandbox entered later would
 // install it). Prints one line per check; exits 0 when every check held.
+// "fork" forks while another thread is inside a sink's Write.
 #include <ReZididAzi/LogSink.h>
 #include <ReZididAzi/Logger.h>
 
@@ -12,6 +13,7 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -182,10 +184,42 @@ bool DispatchStaysSound(int rounds = 400,
   return gViolations.load() == 0 && steady.Calls() == logged.load();
 }
 
+// fork while another thread is inside a sink's Write: the child has only
+// the forking thread, so destroying that sink there returns at once, and
+// the child's records still reach its sinks.
+bool ChildRemovesTheSinkBeingCalled() {
+  auto* const sink = new GatedSink;
+  std::thread logging([] { LogToSinks("block"); });
+  WaitUntil([sink] { return sink->entered.load(); });
+  const pid_t child = fork();
+  if (child == 0) {
+    // Ends a removal that waits for the thread that is not there.
+    alarm(20);
+    delete sink;
+    const CheckedSink other;
+    LogToSinks("in the child");
+    _exit(other.Calls() == 1 && gViolations.load() == 0 ? 0 : 1);
+  }
+  int status = 0;
+  const bool ended = child > 0 && waitpid(child, &status, 0) == child;
+  sink->open.store(true);
+  logging.join();
+  delete sink;
+  if (ended && WIFSIGNALED(status)) {
+    Say("child ended by signal " + std::to_string(WTERMSIG(status)));
+  }
+  return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "fork") {
+    const bool returned = ChildRemovesTheSinkBeingCalled();
+    Say(std::string("removal in the child returned: ") + (returned ? "yes" : "no"));
+    return returned ? 0 : 1;
+  }
   if (mode == "late-refusal") {
     // The first sink enables the barrier; the filter comes afterwards.
     delete new CheckedSink;
@@ -207,7 +241,7 @@ int main(int argc, char** argv) {
     }
     Say("membarrier refused");
   } else if (mode != "barrier") {
-    Say("usage: sink_table_scenario barrier|no-barrier|late-refusal");
+    Say("usage: sink_table_scenario barrier|no-barrier|late-refusal|fork");
     return 2;
   }
   const bool waited = RemovalWaitsForTheCall();
