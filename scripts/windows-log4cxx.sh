@@ -5,7 +5,9 @@
 # loaded by its full path has its own dependencies searched beside the
 # program, not beside it).
 #
-#   scripts/windows-log4cxx.sh      prints the folder of the result
+#   scripts/windows-log4cxx.sh            prints the folder of the result
+#   scripts/windows-log4cxx.sh --sources  only fetches and checks the sources,
+#                                         and prints their folder
 #
 # The result is cached under ${XDG_CACHE_HOME:-~/.cache}/rezididazi/, keyed
 # by the sources' hashes, the toolchain and this script with its patches, so
@@ -16,7 +18,8 @@
 # everything linked in. Everything the script prints but the folder goes to
 # standard error. Sources come through apt with a private configuration
 # below the cache folder, derived from the machine's own sources (which stay
-# untouched).
+# untouched). A cached source file that is not the pinned one (cut short, or
+# damaged) is fetched again.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,6 +43,16 @@ sources=(
 
 say() { echo "windows-log4cxx: $*" >&2; }
 
+sources_only=false
+case "${1:-}" in
+--sources) sources_only=true ;;
+"") ;;
+*)
+  say "unknown option: $1 (only --sources)"
+  exit 2
+  ;;
+esac
+
 # The key: what the result is made of.
 cache_key() {
   {
@@ -55,7 +68,7 @@ cache_key() {
 
 key=$(cache_key)
 result=$cache/log4cxx-windows-$key
-if [ -f "$result/bin/log4cxx.dll" ]; then
+if ! $sources_only && [ -f "$result/bin/log4cxx.dll" ]; then
   echo "$result"
   exit 0
 fi
@@ -67,7 +80,7 @@ if ! flock -n 9; then
   flock 9
 fi
 # Another build may have filled it while this one waited.
-if [ -f "$result/bin/log4cxx.dll" ]; then
+if ! $sources_only && [ -f "$result/bin/log4cxx.dll" ]; then
   echo "$result"
   exit 0
 fi
@@ -135,6 +148,32 @@ with open(sys.argv[1], 'w') as out:
 EOF
 }
 
+# The files a .dsc names, each as "sha256  name".
+dsc_files() {
+  awk '/^Checksums-Sha256:/{f=1;next} /^[^ ]/{f=0} f{print $1"  "$3}' "$1"
+}
+
+# Whether the pinned file and, for a .dsc, every file it names are there
+# with their hashes; a file that is there but wrong is removed, so that apt
+# fetches it again rather than each run failing on it.
+complete() {
+  local file=$1 sum=$2 line
+  if ! verified "$file" "$sum"; then
+    rm -f "$file"
+    return 1
+  fi
+  [[ "$file" == *.dsc ]] || return 0
+  local whole=0
+  while read -r line; do
+    local part=${line##* }
+    if ! verified "$(dirname "$file")/$part" "${line%% *}"; then
+      rm -f "$(dirname "$file")/$part"
+      whole=1
+    fi
+  done < <(dsc_files "$file")
+  return $whole
+}
+
 fetch_sources() {
   local downloads=$cache/sources
   mkdir -p "$downloads"
@@ -142,7 +181,7 @@ fetch_sources() {
   local entry name file sum
   for entry in "${sources[@]}"; do
     read -r name file sum <<<"$entry"
-    verified "$downloads/$file" "$sum" || missing+=("$name")
+    complete "$downloads/$file" "$sum" || missing+=("$name")
   done
   if [ ${#missing[@]} -gt 0 ]; then
     local apt=$cache/apt
@@ -162,16 +201,11 @@ fetch_sources() {
   fi
   for entry in "${sources[@]}"; do
     read -r name file sum <<<"$entry"
-    if ! verified "$downloads/$file" "$sum"; then
-      say "$file: missing or not the pinned file (sha256 $sum)"
+    if ! complete "$downloads/$file" "$sum"; then
+      say "$name: could not be fetched whole (apt's messages above; no network?):" \
+        "$file or a file it names is missing or not the pinned one"
       exit 1
     fi
-  done
-  # Every file a .dsc names must be there with its hash.
-  local dsc
-  for dsc in "$downloads"/*.dsc; do
-    awk '/^Checksums-Sha256:/{f=1;next} /^[^ ]/{f=0} f{print $1"  "$3}' "$dsc" |
-      (cd "$downloads" && sha256sum --quiet -c -) >&2
   done
 }
 
@@ -288,6 +322,10 @@ check_imports() {
 }
 
 fetch_sources
+if $sources_only; then
+  echo "$cache/sources"
+  exit 0
+fi
 unpack
 build
 licenses

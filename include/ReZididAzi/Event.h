@@ -19,7 +19,9 @@ struct SemaphoreData;
 // signalled.
 //
 // One Event may be used from any number of threads; construction and
-// destruction must not overlap other use. A successful or timed-out wait
+// destruction must not overlap other use, but a thread whose wait has
+// returned may destroy it at once, while the Set that released it is still
+// returning. A successful or timed-out wait
 // neither allocates nor logs; a failed one logs on "ReZididAzi".
 class REZIDIDAZI_API Event {
  public:
@@ -53,6 +55,8 @@ class REZIDIDAZI_API Event {
 // A Release that finds threads blocked in a wait, in this process or
 // another, hands its unit to one of them (on Linux the one that has waited
 // longest); a caller that comes after the Release does not take it first.
+// A thread whose wait has returned may destroy its Semaphore at once, while
+// the Release that woke it is still returning.
 class REZIDIDAZI_API Semaphore {
  public:
   // Never logs, never throws; does not tell whether the name existed.

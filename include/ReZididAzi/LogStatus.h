@@ -60,6 +60,9 @@ enum class LogFindingKind {
   // A rolling policy without the FileNamePattern it needs, for which
   // log4cxx refuses the whole configuration; `text` is the policy's class.
   PolicyWithoutPattern,
+  // log4j.threshold is OFF: log4cxx drops every record, whatever the
+  // loggers' levels. `text` is the threshold's name.
+  ThresholdOff,
 };
 
 // One finding of the configuration's reading or of log4cxx's answer.
@@ -150,6 +153,11 @@ struct LogStatus {
   // logger's level name ("INFO", ...) and its appenders in order.
   // rootLevel is empty while nothing was asked.
   std::string rootLevel;
+  // The repository's threshold as log4cxx names it ("ALL", ..., "OFF"):
+  // log4cxx drops every record below it before any logger's level is asked.
+  // After a diagnosis, the threshold that the program's own start would
+  // set. Empty while nothing was asked.
+  std::string threshold;
   std::vector<LogAppenderStatus> rootAppenders;
   // The appenders of the other loggers, each with its logger.
   std::vector<LogAppenderStatus> loggerAppenders;

@@ -24,7 +24,10 @@ struct TimerData;
 // back up only with the privilege to raise priorities: CAP_SYS_NICE or an
 // RLIMIT_NICE that allows it; without it its threads keep that priority).
 // The end of the process does not wait for a call that runs: cancel a timer
-// before the process ends if its call must finish.
+// before the process ends if its call must finish. On Linux the child of a
+// fork gets a queue of its own: the timers it inherited make no calls there
+// (as the platform's own timers are not inherited) but can be cancelled, and
+// timers it starts call as usual.
 class REZIDIDAZI_API Timer {
  public:
   // What a call runs, with the context given to the constructor.

@@ -69,30 +69,53 @@ void DiagnosisCopy::Redirect(const Log4cxxApi& api, PropertySet& properties) {
     const bool read = kind == OptionKind::FilePath &&
                       api.readOption(Log4cxxReading::FilePath, value.c_str(), real, sizeof real);
     mCopies.push_back(
-        Copy{copy, read ? std::string(real) : ToUtf8(value), ToUtf8(value.substr(0, start))});
+        Copy{copy, read ? std::string(real) : ToUtf8(value), ToUtf8(value.substr(0, start)), key});
     changes.emplace_back(key, String(copy.c_str()).GetUnicode());
   }
   for (auto& [key, copy] : changes) {
     properties.Put(key, std::move(copy), properties.Line(key));
   }
+  // A start leaves the threshold at ALL where the file sets none.
+  const std::wstring* const threshold = properties.Find(L"log4j.threshold");
+  char level[64] = {};
+  if (threshold != nullptr) {
+    api.readOption(Log4cxxReading::RepositoryThreshold, threshold->c_str(), level, sizeof level);
+  }
+  mThreshold = level[0] != '\0' ? level : "ALL";
   // No record of the diagnosis reaches an output: an appender that sends
   // records (to syslog, a socket, a mail server) would deliver them for real.
   properties.Put(L"log4j.threshold", L"OFF", properties.Line(L"log4j.threshold"));
 }
 
-// A file that log4cxx named after a copied pattern (a rolling policy's
-// current file) lies where the real pattern puts it.
-std::string DiagnosisCopy::RealFile(const std::string& held) const {
+const DiagnosisCopy::Copy* DiagnosisCopy::Source(const std::string& held,
+                                                 std::string& filled) const {
+  filled.clear();
   for (const Copy& copy : mCopies) {
-    if (copy.path == held) return copy.real;
+    if (copy.path == held) return &copy;
   }
   const std::string prefix = mFolder + platform::kPathSeparator;
-  if (mFolder.empty() || held.compare(0, prefix.size(), prefix) != 0) return held;
+  if (mFolder.empty() || held.compare(0, prefix.size(), prefix) != 0) return nullptr;
   const std::size_t end = held.find_first_of(platform::kPathSeparators, prefix.size());
   const std::size_t number =
       end == std::string::npos ? 0 : std::strtoul(held.c_str() + prefix.size(), nullptr, 10);
-  if (number == 0 || number > mCopies.size()) return held;
-  return mCopies[number - 1].realFolder + held.substr(end + 1);
+  if (number == 0 || number > mCopies.size()) return nullptr;
+  filled = held.substr(end + 1);
+  return &mCopies[number - 1];
+}
+
+// A file that log4cxx named after a copied pattern (a rolling policy's
+// current file) lies where the real pattern puts it.
+std::string DiagnosisCopy::RealFile(const std::string& held) const {
+  std::string filled;
+  const Copy* const copy = Source(held, filled);
+  if (copy == nullptr) return held;
+  return copy->path == held ? copy->real : copy->realFolder + filled;
+}
+
+std::wstring DiagnosisCopy::KeyOf(const std::string& held) const {
+  std::string filled;
+  const Copy* const copy = Source(held, filled);
+  return copy == nullptr ? std::wstring() : copy->key;
 }
 
 void DiagnosisCopy::End() {
@@ -102,6 +125,7 @@ void DiagnosisCopy::End() {
   }
   mActive = false;
   std::string().swap(mFolder);
+  std::string().swap(mThreshold);
   std::vector<Copy>().swap(mCopies);
 }
 

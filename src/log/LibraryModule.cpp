@@ -35,9 +35,14 @@ void DetachLibrary() {
   ReleaseStatus();
 }
 
+// When log4cxx stays loaded (another thread holds the mutex), so does the
+// binding, whose process end would otherwise call into this library after
+// it is gone.
 void DetachLibraryWithoutWaiting() {
   gDetaching.store(true, std::memory_order_release);
+  const Log4cxxApi* const api = Api();
   DetachLibrary();
+  if (api != nullptr && Api() != nullptr) api->callAtProcessEnd(nullptr);
   gDetaching.store(false, std::memory_order_release);
 }
 

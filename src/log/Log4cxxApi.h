@@ -13,7 +13,7 @@ class Logger;
 
 namespace ReZididAzi::detail {
 
-inline constexpr unsigned int kLog4cxxApiVersion = 4;
+inline constexpr unsigned int kLog4cxxApiVersion = 6;
 
 // The binding module's one export.
 inline constexpr const char kBindingEntryName[] = "ReZididAziLog4cxxApi";
@@ -118,6 +118,21 @@ struct Log4cxxApi {
   // before log4cxx's own objects go, where only the binding's own detach
   // comes early enough (Windows: the library is detached after log4cxx).
   void (*callAtProcessEnd)(void (*onEnd)());
+
+  // Version 5: what drops records before any logger's level is asked.
+
+  // The name of the repository's threshold (log4j.threshold as log4cxx holds
+  // it; "ALL" when none was set), cut to fit `out` of `outSize` bytes and
+  // NUL-terminated.
+  bool (*repositoryThreshold)(char* out, std::size_t outSize);
+
+  // Version 6: before log4cxx is released.
+
+  // Stops log4cxx's own threads (a file appender's periodic flush, an
+  // asynchronous appender's dispatcher) and closes its appenders, so that
+  // unloading log4cxx, which runs under the platform loader's lock, waits
+  // for no thread (on Windows an ending thread needs that lock).
+  void (*shutdown)();
 };
 
 // The type of the binding module's entry.

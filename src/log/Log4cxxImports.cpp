@@ -1,5 +1,6 @@
 #include "log/Log4cxxImports.h"
 
+#include "log/LibraryModule.h"
 #include "log/LoggerState.h"
 
 #include <vector>
@@ -43,7 +44,10 @@ Log4cxxImports::LoadOutcome Log4cxxImports::Load(const std::string& log4cxxPath,
   return LoadOutcome::Loaded;
 }
 
+// log4cxx's threads are stopped first, while no loader lock is held; under
+// the loader's own unloading of the library that would wait as well.
 Log4cxxImports::ReleaseOutcome Log4cxxImports::Release() {
+  if (mApi != nullptr && !IsLog4cxxEnded() && !IsLibraryDetaching()) mApi->shutdown();
   if (!mBinding.Close(mLastError)) return ReleaseOutcome::BindingFailed;
   mApi = nullptr;
   if (!mLog4cxx.Close(mLastError)) return ReleaseOutcome::LibraryFailed;

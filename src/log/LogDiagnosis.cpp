@@ -291,9 +291,47 @@ bool IsRolling(const std::string& className) {
   return className.find("Rolling") != std::string::npos;
 }
 
+// How near an option of an appender is to holding the file that log4cxx
+// opens: its File, a policy's ActiveFileName, its FileNamePattern; 0 for
+// none.
+int FileOptionRank(const std::wstring& key) {
+  switch (KindOfKey(key)) {
+    case OptionKind::FilePath:
+      return 3;
+    case OptionKind::FilePattern: {
+      const std::wstring_view option = std::wstring_view(key).substr(key.rfind(L'.') + 1);
+      return SameNoCase(option, L"ActiveFileName") ? 2 : 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+// The option that holds an appender's file: the one its copy was made from;
+// outside a diagnosis the nearest file option of the appender; the class's
+// key when it has none.
+std::wstring FileKey(const AppenderFacts& facts, const DiagnosisCopy& copy,
+                     const PropertySet& properties, const std::wstring& appenderKey) {
+  std::wstring key = copy.KeyOf(facts.file);
+  if (!key.empty()) return key;
+  const std::wstring prefix = appenderKey + L".";
+  int best = 0;
+  for (const auto& [option, value] : properties.Entries()) {
+    if (!BeginsWith(option, prefix)) continue;
+    const int rank = FileOptionRank(option);
+    if (rank > best) {
+      best = rank;
+      key = option;
+    }
+  }
+  return best == 0 ? appenderKey : key;
+}
+
+// Findings about the appender as a whole point at its class's line, those
+// about its file at the line of the option that holds the path.
 void NoteAppenderProblems(const AppenderFacts& facts, const LogAppenderStatus& appender,
-                          const std::string& problem, const PropertySet& properties,
-                          LogStatus& status) {
+                          const std::string& problem, const DiagnosisCopy& copy,
+                          const PropertySet& properties, LogStatus& status) {
   const std::wstring key =
       std::wstring(L"log4j.appender.") + String(facts.name.c_str()).GetUnicode();
   LogFinding finding{LogFindingKind::AppenderWithoutFile,
@@ -312,9 +350,13 @@ void NoteAppenderProblems(const AppenderFacts& facts, const LogAppenderStatus& a
     status.findings.push_back(finding);
   }
   if (!problem.empty()) {
-    finding.kind = LogFindingKind::AppenderFileUnusable;
-    finding.log4cxxReading = problem;
-    status.findings.push_back(finding);
+    const std::wstring fileKey = FileKey(facts, copy, properties, key);
+    LogFinding unusable = finding;
+    unusable.kind = LogFindingKind::AppenderFileUnusable;
+    unusable.line = properties.Line(fileKey);
+    unusable.key = ToUtf8(fileKey);
+    unusable.log4cxxReading = problem;
+    status.findings.push_back(unusable);
   } else if (facts.outputMissing && !withoutFile && !facts.layoutMissing) {
     finding.kind = LogFindingKind::AppenderWithoutOutput;
     status.findings.push_back(finding);
@@ -363,11 +405,30 @@ void CheckDanglingLink(const std::filesystem::path& link, std::string& state,
   state = problem.empty() ? "it is a link to " + Quoted(file) + ", which log4cxx creates" : problem;
 }
 
+// A diagnosis turned every record off in log4cxx itself: its threshold is
+// the one the real value would have set.
+void AskThreshold(const Log4cxxApi& api, const PropertySet& properties, const DiagnosisCopy& copy,
+                  LogStatus& status) {
+  char level[64] = {};
+  if (copy.Active()) {
+    status.threshold = copy.Threshold();
+  } else if (api.repositoryThreshold(level, sizeof level)) {
+    status.threshold = level;
+  }
+  if (status.threshold != "OFF") return;
+  const std::wstring key = L"log4j.threshold";
+  const bool inFile = properties.Find(key) != nullptr;
+  status.findings.push_back(LogFinding{LogFindingKind::ThresholdOff, status.configPath,
+                                       properties.Line(key), inFile ? ToUtf8(key) : "",
+                                       status.threshold, ""});
+}
+
 }  // namespace
 
 void LocateConfiguration(LogStatus& status) {
   status.findings.clear();
   status.rootLevel.clear();
+  status.threshold.clear();
   status.rootAppenders.clear();
   status.loggerAppenders.clear();
   status.qvLogConfigError.clear();
@@ -454,6 +515,7 @@ void CheckLogFile(const std::string& file, bool rolling, std::string& state, std
 void AskLog4cxx(const Log4cxxApi& api, const PropertySet& properties, const DiagnosisCopy& copy,
                 LogStatus& status) {
   status.rootLevel.clear();
+  status.threshold.clear();
   status.rootAppenders.clear();
   status.loggerAppenders.clear();
   const auto onLevel = [](void* context, const char* level) {
@@ -462,6 +524,7 @@ void AskLog4cxx(const Log4cxxApi& api, const PropertySet& properties, const Diag
   const auto ignore = [](void*, const char*, const char*, const char*) {};
   char error[256] = {};
   if (!api.describeRoot(&status, onLevel, ignore, error, sizeof error)) return;
+  AskThreshold(api, properties, copy, status);
 
   std::set<std::string> created;
   std::set<std::string> examined;
@@ -481,7 +544,7 @@ void AskLog4cxx(const Log4cxxApi& api, const PropertySet& properties, const Diag
     created.insert(facts.name);
     // An appender of several loggers is one object.
     if (examined.insert(facts.name).second) {
-      NoteAppenderProblems(facts, appender, problem, properties, status);
+      NoteAppenderProblems(facts, appender, problem, copy, properties, status);
     }
   }
   NoteAppendersNotCreated(properties, created, status);

@@ -81,6 +81,13 @@ void ReportRoot(std::string& out, const LogStatus& status) {
     Row(out, "root logger", "(not asked: no configuration applied)");
     return;
   }
+  if (!status.threshold.empty() && status.threshold != "ALL") {
+    const std::string dropped = status.threshold == "OFF"
+                                    ? ""
+                                    : " below " + status.threshold + ", whatever a logger's level";
+    Row(out, "threshold",
+        status.threshold + " (log4j.threshold): log4cxx drops every record" + dropped);
+  }
   Row(out, "root logger",
       "level " + status.rootLevel + ", " + std::to_string(status.rootAppenders.size()) +
           " appender(s)");
@@ -154,6 +161,8 @@ std::string Describe(const LogFinding& finding) {
     case Kind::PolicyWithoutPattern:
       return "rolling policy " + text + " of " + key +
              " has no FileNamePattern: log4cxx refuses the whole configuration";
+    case Kind::ThresholdOff:
+      return "log4j.threshold is OFF: log4cxx drops every record, whatever the loggers' levels";
   }
   return finding.text;
 }
@@ -188,6 +197,10 @@ std::string LoggingLine(const LogStatus& status, bool healthy) {
   if (status.rootAppenders.empty()) reasons.push_back("the root logger has no appender");
   std::size_t others = 0;
   for (const LogFinding& finding : status.findings) {
+    if (finding.kind == LogFindingKind::ThresholdOff) {
+      reasons.push_back("log4j.threshold OFF drops every record");
+      continue;
+    }
     if (!IsAboutAnAppender(finding.kind)) {
       ++others;
       continue;

@@ -13,6 +13,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/LibraryFiles.h"
 #include "platform/ModulePath.h"
+#include "platform/VersionName.h"
 
 namespace ReZididAzi {
 
@@ -91,8 +92,11 @@ void NoteSearch(const PreparedLoad& load) {
 
 }  // namespace
 
+// The system line's reads that take the platform loader's lock come here
+// too, before sLoggerMutex.
 void PrepareLoad(PreparedLoad& load) {
   try {
+    os::ReadRealVersionAhead();
     load.folder = LibraryFolder();
     if (!load.folder.empty()) {
       FindLog4cxx(load);

@@ -47,6 +47,12 @@ std::string NameRealVersion(VersionReader readReal, VersionReader readPerceived,
 // byte for byte.
 std::string CombineVersionNames(const std::string& real, const std::string& perceived);
 
+// Reads the real version ahead, without logging, where reading it takes the
+// platform loader's lock (Windows: the kernel library's version resource,
+// which is then read once per process). The logger's start calls it before
+// it takes its mutex, under which the system line names the version.
+void ReadRealVersionAhead();
+
 }  // namespace ReZididAzi::os
 
 #endif

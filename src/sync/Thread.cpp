@@ -103,6 +103,8 @@ Result Thread::StartThread() {
     mData->threadHandle = platform::StartWorker(WorkerEntry, this, error);
   }
   if (mData->threadHandle == nullptr) {
+    // The worker before, if any, is let go: there is none to wait for.
+    mData->threadId = 0;
     return detail::ThreadFail(logger, THREAD_ERROR, RZ_HERE(kFunction),
                               "Cannot start the thread. Error = %u", error);
   }

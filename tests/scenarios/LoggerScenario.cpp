@@ -123,6 +123,18 @@ int Status() {
   Report("source=" + status.configSource);
   Report("properties=" + std::to_string(status.propertyCount));
   Report("on=" + std::to_string(status.loggingOn ? 1 : 0));
+  Report("threshold=" + status.threshold);
+  return 0;
+}
+
+// reconfigure FILE: a start, then the configuration of FILE applied on top.
+int Reconfigure(const char* file) {
+  Logger logger("Scenario", CONFIG_FROM_FILE);
+  Report("threshold=" + ReZididAzi::GetLogStatus().threshold);
+  if (::setenv("QV_LOG_CONFIG", file, 1) != 0) return 3;
+  logger.ResetConfiguration(CONFIG_FROM_FILE);
+  Report("then threshold=" + ReZididAzi::GetLogStatus().threshold +
+         " info=" + std::to_string(logger.IsPriorityEnabled(PRIORITY_INFO) ? 1 : 0));
   return 0;
 }
 
@@ -361,6 +373,7 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   const int number = argc > 2 ? std::atoi(argv[2]) : 0;
   if (command == "status") return Status();
+  if (command == "reconfigure" && argc > 2) return Reconfigure(argv[2]);
   if (command == "exit-static") return ExitStatic();
   if (command == "exit-after-failed-start") return ExitAfterFailedStart();
   if (command == "early") return Early();

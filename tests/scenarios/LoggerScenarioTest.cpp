@@ -234,6 +234,20 @@ TEST_F(LoggerScenario, QvLogConfigNamingAFolderFallsBackToTheDefaultFile) {
   EXPECT_NE(run.err.find("scenario: source=default file"), std::string::npos) << run.err;
 }
 
+// The status holds the threshold that log4cxx's repository holds: one that
+// a later configuration without log4j.threshold leaves in force.
+TEST_F(LoggerScenario, StatusShowsTheRepositoryThreshold) {
+  const std::string first =
+      Configure(FileConfiguration(folder.At("out.log")) + "log4j.threshold=WARN\n");
+  const std::string second = Configure(FileConfiguration(folder.At("out.log")), "second.logcfg");
+  const rztest::ChildResult run = folder.Run({"reconfigure", second}, {{"QV_LOG_CONFIG", first}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("scenario: threshold=WARN\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("scenario: then threshold=WARN info=0\n"), std::string::npos) << run.err;
+  const rztest::ChildResult plain = folder.Run({"status"}, {{"QV_LOG_CONFIG", second}});
+  EXPECT_NE(plain.err.find("scenario: threshold=ALL\n"), std::string::npos) << plain.err;
+}
+
 TEST_F(LoggerScenario, NoConfigurationFileLeavesLoggingOff) {
   const rztest::ChildResult run = folder.Run({"status"});
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -11,6 +11,11 @@
 //   text       a record of UTF-8 text on a category of UTF-8 text
 //   plugin     thread B loads plugin DLL (whose initialiser constructs a
 //              Logger) while thread A constructs the first Logger
+//   plugin-in-start
+//              as plugin, but B loads the plug-in (which constructs its
+//              Logger at once) as soon as A's start holds the logger's mutex
+//   linger     one record, then the process lives on a little before it ends,
+//              so that threads log4cxx started wait by then
 //   exit-dll   the first Logger, then the end of the process, where an SDK
 //              DLL beside the program logs from a static destructor
 //   thread     a Thread named "Kamera-Worker" logs one record, and reports
@@ -24,6 +29,7 @@
 #include <ReZididAzi/Thread.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -172,6 +178,65 @@ int Plugin(const char* folder) {
   return 0;
 }
 
+// B waits until A's start holds the logger's mutex (or A is done), then
+// loads the plug-in, whose Logger then waits for that mutex while B holds
+// the loader's lock: A's start must need that lock no more.
+int PluginInStart(const char* folder) {
+  SetEnvironmentVariableA("RZ_PLUGIN_WAIT_MS", "0");
+  const std::string plugin = std::string(folder) + "\\logging_plugin.dll";
+  HANDLE done[] = {CreateEventA(nullptr, TRUE, FALSE, nullptr),
+                   CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  std::atomic<bool> aStarted{false};
+  std::atomic<bool> aDone{false};
+  bool bound = false;
+  HMODULE loaded = nullptr;
+  std::thread b([&] {
+    while (!aStarted) std::this_thread::yield();
+    while (!aDone && Logger::sLoggerMutex.Wait_ms(0).GetCode() == ReZididAzi::OK) {
+      Logger::sLoggerMutex.Release();
+    }
+    loaded = LoadLibraryA(plugin.c_str());
+    SetEvent(done[0]);
+  });
+  std::thread a([&] {
+    aStarted = true;
+    const Logger first("Scenario", CONFIG_FROM_FILE);
+    aDone = true;
+    bound = first.IsPriorityEnabled(PRIORITY_ERROR);
+    SetEvent(done[1]);
+  });
+  // A watchdog, not a measurement: a deadlock never ends.
+  if (WaitForMultipleObjects(2, done, TRUE, 60000) != WAIT_OBJECT_0) {
+    Report("deadlock");
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+  }
+  b.join();
+  a.join();
+  using Bound = int (*)();
+  const auto pluginBound = loaded != nullptr ? reinterpret_cast<Bound>(reinterpret_cast<void*>(
+                                                   GetProcAddress(loaded, "PluginLoggerBound")))
+                                             : nullptr;
+  Report("plugin loaded=" + std::to_string(loaded != nullptr ? 1 : 0) +
+         " bound=" + std::to_string(pluginBound != nullptr ? pluginBound() : -1) +
+         " first bound=" + std::to_string(bound ? 1 : 0));
+  CloseHandle(done[0]);
+  CloseHandle(done[1]);
+  return 0;
+}
+
+// A file appender that flushes on a timer, or an asynchronous one, runs a
+// thread of log4cxx's, which waits by the time the process ends.
+int Linger() {
+  const Logger logger("Scenario", CONFIG_FROM_FILE);
+  ReportState(logger);
+  logger.Log(PRIORITY_INFO, __FILE__, __LINE__, "Scenario::Linger", "lingering");
+  Sleep(300);
+  Report("ending");
+  std::fflush(stderr);
+  return 0;
+}
+
 // The SDK DLL, imported by the program, is detached at exit after log4cxx
 // (loaded later): its destructor's records may reach only the sinks.
 int ExitDll(const char* folder) {
@@ -251,6 +316,8 @@ int main(int argc, char** argv) {
   if (command == "refuse") return Refuse();
   if (command == "text") return Text();
   if (command == "plugin") return Plugin(ProgramFolder().c_str());
+  if (command == "plugin-in-start") return PluginInStart(ProgramFolder().c_str());
+  if (command == "linger") return Linger();
   if (command == "exit-dll") return ExitDll(ProgramFolder().c_str());
   if (command == "exit-held") return ExitHeld();
   if (command == "thread") return NamedThread();

@@ -77,10 +77,11 @@ class ScenarioFolder {
   // A configuration that writes every record of INFO and above to `log` as
   // "category|LEVEL|message" lines (or as `pattern` says), the default file
   // below the library's folder unless `name` says otherwise (a path relative
-  // to the folder).
+  // to the folder). `extra` lines follow (a key given again wins).
   std::string WriteConfiguration(const std::string& log = "log.txt",
                                  const std::string& name = "log4cxx/default.logcfg",
-                                 const std::string& pattern = "%c|%p|%m%n") const {
+                                 const std::string& pattern = "%c|%p|%m%n",
+                                 const std::string& extra = "") const {
     const fs::path file = mRoot / fs::u8path(name);
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "log4j.rootLogger=INFO, F\n"
@@ -90,7 +91,8 @@ class ScenarioFolder {
                         << "\n"
                            "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n"
                            "log4j.appender.F.layout.ConversionPattern="
-                        << pattern << "\n";
+                        << pattern << "\n"
+                        << extra;
     return At(name);
   }
   // A path inside the folder, as UTF-8 with backslashes.
@@ -116,7 +118,10 @@ class ScenarioFolder {
     if (!argument.empty()) child.Arg(argument);
     if (std::string(program) == "unload_scenario.exe") child.Arg(At("unload_probe.dll"));
     for (const auto& [name, value] : environment) child.Env(name, value);
-    rztest::ChildResult result = child.Run();
+    // A watchdog, not a measurement: a child that hangs is ended (exit 137).
+    if (!child.Start()) return {};
+    child.EndsWithin(60000);
+    rztest::ChildResult result = child.Wait();
     WithoutCarriageReturns(result.out);
     WithoutCarriageReturns(result.err);
     return result;
@@ -334,6 +339,62 @@ TEST(LoggerStartWindows, PluginLoggerDuringTheFirstStartDoesNotDeadlock) {
   EXPECT_TRUE(Has(result.err, "scenario: plugin loaded=1 bound=1 first bound=1")) << result.err;
 }
 
+// The plug-in's initialiser constructs its Logger, under the loader's lock,
+// while the first Logger's start holds the logger's mutex: the start (which
+// configures log4cxx and writes the system line) must not need that lock.
+TEST(LoggerStartWindows, PluginLoggerWhileTheStartHoldsTheMutexDoesNotDeadlock) {
+  const ScenarioFolder folder(Log4cxx::Built, Binding::Built);
+  folder.WriteConfiguration("log.txt", "log4cxx/default.logcfg", "%d %t %T %c %m%n");
+  const rztest::ChildResult result = folder.Run("plugin-in-start");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(Has(result.err, "scenario: plugin loaded=1 bound=1 first bound=1")) << result.err;
+}
+
+// Configurations under which log4cxx runs threads of its own.
+struct ThreadedAppenderCase {
+  const char* name;
+  const char* extra;
+};
+const ThreadedAppenderCase kThreadedAppenders[] = {
+    {"a file appender that flushes each second",
+     "log4j.appender.F.BufferedIO=true\nlog4j.appender.F.BufferedSeconds=1\n"},
+    {"an asynchronous appender",
+     "log4j.rootLogger=INFO, F, A\nlog4j.appender.A=org.apache.log4j.AsyncAppender\n"},
+};
+
+// The process ends while log4cxx's thread waits: it ends, and the buffered
+// record reaches the file.
+TEST(LoggerStartWindows, ProcessEndsWhileLog4cxxThreadsWait) {
+  if (!kRealLog4cxx) GTEST_SKIP() << "the test double runs no threads";
+  for (const ThreadedAppenderCase& c : kThreadedAppenders) {
+    const ScenarioFolder folder(Log4cxx::Built, Binding::Built);
+    folder.WriteConfiguration("log.txt", "log4cxx/default.logcfg", "%c|%p|%m%n", c.extra);
+    const rztest::ChildResult result = folder.Run("linger");
+    EXPECT_EQ(result.exitCode, 0) << c.name << "\n" << result.err;
+    EXPECT_TRUE(Has(result.err, "scenario: ending")) << c.name << "\n" << result.err;
+    EXPECT_TRUE(Has(folder.Read(folder.Log()), "Scenario|INFO|lingering")) << c.name;
+  }
+}
+
+// UnloadImports stops log4cxx's threads before it unloads log4cxx (whose
+// unloading holds the loader's lock, which an ending thread needs), and the
+// next Logger starts again.
+TEST(LoggerStartWindows, ReleaseWhileLog4cxxRunsThreadsAndStartAgain) {
+  if (!kRealLog4cxx) GTEST_SKIP() << "the test double runs no threads";
+  for (const ThreadedAppenderCase& c : kThreadedAppenders) {
+    const ScenarioFolder folder(Log4cxx::Built, Binding::Built);
+    folder.WriteConfiguration("log.txt", "log4cxx/default.logcfg", "%c|%p|%m%n", c.extra);
+    const rztest::ChildResult result = folder.Run("restart");
+    ASSERT_EQ(result.exitCode, 0) << c.name << "\n" << result.err;
+    EXPECT_TRUE(Has(result.err, "scenario: between on=0 loaded=0")) << c.name << "\n" << result.err;
+    EXPECT_TRUE(Has(result.err, "scenario: count=1 enabled=1")) << c.name << "\n" << result.err;
+    const std::string log = folder.Read(folder.Log());
+    const std::size_t first = log.find("SystemInfo|INFO|");
+    ASSERT_NE(first, std::string::npos) << c.name << "\n" << log;
+    EXPECT_NE(log.find("SystemInfo|INFO|", first + 1), std::string::npos) << c.name << "\n" << log;
+  }
+}
+
 // An SDK DLL logs from a static destructor after log4cxx was detached at
 // exit: the record reaches its sink through LogResult, and log4cxx is not
 // called any more.
@@ -378,6 +439,9 @@ TEST(LoggerStartWindows, UnloadReleasesLog4cxxWithoutWaitingForTheMutex) {
     EXPECT_EQ(result.exitCode, 0) << c.command << "\n" << result.err;
     EXPECT_TRUE(Has(result.err, "scenario: bound=1")) << c.command << "\n" << result.err;
     EXPECT_TRUE(Has(result.err, c.outcome)) << c.command << "\n" << result.err;
+    // Where log4cxx stays, so does the binding: its end at exit must not
+    // call into the library, which is gone.
+    EXPECT_FALSE(Has(result.err, "scenario: fault")) << c.command << "\n" << result.err;
   }
 }
 

@@ -7,6 +7,9 @@
 //                                                     its figures, exits 0
 //                                                     when every check held
 //   named_storm contender|victim KIND NAME STATE      the roles it starts
+//   named_storm releasers KILLS                       waiters that wait
+//                                                     without limit while
+//                                                     releasers are killed
 //
 // Checks: every wait of a contender ends OK within its limit (a deadlock
 // shows as a timeout); a killed mutex holder is recovered with "Recovering
@@ -33,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -240,6 +244,8 @@ struct Figures {
   uint64_t unitsAboveMaximum = 0;
   int leftovers = 0;
   int stuck = 0;
+  // Victims killed after the contenders stopped.
+  int endKills = 0;
 };
 
 class Storm {
@@ -255,9 +261,12 @@ class Storm {
 
  private:
   pid_t Start(const char* role, const std::string& name) const;
+  int32_t Kill(pid_t victim);
   void RunCycle();
+  void EndWithAHolderKilled();
   bool AwaitPhase(int32_t phase) const;
   void RestoreUnits();
+  void TakeTheMutexLast();
   void KillTheLastHolder();
   void StopContenders();
   int Leftovers() const;
@@ -272,6 +281,9 @@ class Storm {
   std::vector<pid_t> mContenderPids;
   // The driver's own hold, to count and restore semaphore units.
   std::unique_ptr<Semaphore> mCounter;
+  // The driver's own hold of the mutex, open through the storm so that a
+  // hold abandoned at its end is still there to be recovered.
+  std::unique_ptr<Mutex> mMutex;
   Figures mFigures;
 };
 
@@ -295,20 +307,12 @@ bool Storm::AwaitPhase(int32_t phase) const {
   return true;
 }
 
-void Storm::RunCycle() {
-  gState->victimPhase = kStarting;
-  const pid_t victim = Start("victim", mName);
-  if (victim < 0) {
-    ++mFigures.stuck;
-    return;
-  }
-  // Where to strike: at once (still starting), once it waits, once it holds.
-  const auto target = static_cast<int32_t>(mRandom() % 3);
-  if (target > kStarting && !AwaitPhase(target)) ++mFigures.stuck;
-  std::this_thread::sleep_for(std::chrono::microseconds(mRandom() % 200));
+// Kills the victim and counts it where it was; returns that phase.
+int32_t Storm::Kill(pid_t victim) {
   kill(victim, SIGKILL);
   waitpid(victim, nullptr, 0);
-  switch (gState->victimPhase.load()) {
+  const int32_t phase = gState->victimPhase.load();
+  switch (phase) {
     case kStarting:
       ++mFigures.killedStarting;
       break;
@@ -321,6 +325,21 @@ void Storm::RunCycle() {
     default:
       ++mFigures.killedLeaving;
   }
+  return phase;
+}
+
+void Storm::RunCycle() {
+  gState->victimPhase = kStarting;
+  const pid_t victim = Start("victim", mName);
+  if (victim < 0) {
+    ++mFigures.stuck;
+    return;
+  }
+  // Where to strike: at once (still starting), once it waits, once it holds.
+  const auto target = static_cast<int32_t>(mRandom() % 3);
+  if (target > kStarting && !AwaitPhase(target)) ++mFigures.stuck;
+  std::this_thread::sleep_for(std::chrono::microseconds(mRandom() % 200));
+  Kill(victim);
   if (mCounter != nullptr) RestoreUnits();
   ++mFigures.cycles;
 }
@@ -342,6 +361,30 @@ void Storm::RestoreUnits() {
   // At the maximum now: one more is refused.
   if (!mCounter->Release()) ++mFigures.unitsAboveMaximum;
   gState->pause = 0;
+}
+
+// With the contenders gone, victims until one dies holding the mutex: the
+// end that only the driver's last take recovers.
+void Storm::EndWithAHolderKilled() {
+  constexpr int kMostTries = 100;
+  for (int tries = 0; tries < kMostTries; ++tries) {
+    gState->victimPhase = kStarting;
+    const pid_t victim = Start("victim", mName);
+    if (victim < 0) break;
+    const bool reached = AwaitPhase(kHolding);
+    ++mFigures.endKills;
+    if (Kill(victim) == kHolding) return;
+    if (!reached) break;
+  }
+  ++mFigures.stuck;
+}
+
+// The last victim may die holding the mutex after the contenders' last
+// take, and nobody else would recover it: the driver takes it once more.
+void Storm::TakeTheMutexLast() {
+  if (mMutex == nullptr) return;
+  if (!mMutex->Wait_ms(kWaitLimitMs).IsOK() || mMutex->Release()) ++gState->failures;
+  mMutex.reset();
 }
 
 // The last holder of an object killed: the next creator of another object
@@ -391,7 +434,7 @@ void Storm::Report(double seconds) const {
       "%s storm: cycles=%d contenders=%d killed: starting=%d waiting=%d holding=%d leaving=%d "
       "recoveries=%llu rounds=%llu longest-wait-ms=%.1f torn=%llu failures=%llu "
       "units-restored=%llu "
-      "units-above-maximum=%llu stuck=%d leftovers=%d seconds=%.1f\n",
+      "units-above-maximum=%llu end-kills=%d stuck=%d leftovers=%d seconds=%.1f\n",
       mKind.c_str(), f.cycles, mContenders, f.killedStarting, f.killedWaiting, f.killedHolding,
       f.killedLeaving, static_cast<unsigned long long>(gState->recoveries.load()),
       static_cast<unsigned long long>(gState->rounds.load()),
@@ -399,7 +442,8 @@ void Storm::Report(double seconds) const {
       static_cast<unsigned long long>(gState->torn.load()),
       static_cast<unsigned long long>(gState->failures.load()),
       static_cast<unsigned long long>(f.unitsRestored),
-      static_cast<unsigned long long>(f.unitsAboveMaximum), f.stuck, f.leftovers, seconds);
+      static_cast<unsigned long long>(f.unitsAboveMaximum), f.endKills, f.stuck, f.leftovers,
+      seconds);
   std::fflush(stdout);
 }
 
@@ -432,11 +476,15 @@ int Storm::Run() {
   if (mKind == "semaphore") {
     mCounter =
         std::make_unique<Semaphore>(kSemaphoreUnits, kSemaphoreUnits, std::string(mName).data());
+  } else {
+    mMutex = std::make_unique<Mutex>(nullptr, mName.c_str());
   }
   for (int i = 0; i < mContenders; ++i) mContenderPids.push_back(Start("contender", mName));
   for (int cycle = 0; cycle < mCycles; ++cycle) RunCycle();
   StopContenders();
   mCounter.reset();
+  if (mMutex != nullptr) EndWithAHolderKilled();
+  TakeTheMutexLast();
   KillTheLastHolder();
   mFigures.leftovers = Leftovers();
   std::filesystem::remove_all(folder);
@@ -445,13 +493,99 @@ int Storm::Run() {
   const Figures& f = mFigures;
   const uint64_t recoveries = gState->recoveries.load();
   // Only a mutex is recovered: every holder killed once it held leaves one
-  // abandoned hold, and no kill leaves more than one.
+  // abandoned hold, which a contender or at last the driver recovers, and no
+  // kill leaves more than one. (A semaphore's units taken by the last
+  // victim are restored in its own cycle.)
   const bool recovered =
       mKind != "mutex" || (recoveries >= static_cast<uint64_t>(f.killedHolding) &&
-                           recoveries <= static_cast<uint64_t>(f.cycles + 1));
+                           recoveries <= static_cast<uint64_t>(f.cycles + f.endKills + 1));
   const bool sound = gState->torn.load() == 0 && gState->failures.load() == 0 &&
                      f.unitsAboveMaximum == 0 && f.stuck == 0 && f.leftovers == 0 && recovered;
   return sound ? 0 : 1;
+}
+
+// ---- Releasers killed in a hand-over ----
+//
+// Sleepers take units of a named semaphore again and again, waiting without
+// limit; releasers give units and are killed at random, also between handing
+// a unit to a sleeper and waking it. Afterwards every sleeper still takes
+// units: none sleeps on with a unit it was handed.
+
+constexpr int kSleepers = 20;
+constexpr int kReleasers = 4;
+constexpr unsigned long long kManyUnits = 1000;
+
+struct SleeperCounts {
+  std::atomic<uint64_t> taken[kSleepers];
+};
+
+template <typename Role>
+pid_t Fork(Role role) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    role();
+    _exit(0);
+  }
+  return pid;
+}
+
+void KillAndReap(pid_t pid) {
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+int RunReleaserStorm(int kills) {
+  void* mapping = mmap(nullptr, sizeof(SleeperCounts), PROT_READ | PROT_WRITE,
+                       MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return 2;
+  auto& counts = *new (mapping) SleeperCounts{};
+  std::string name = "rzstorm." + std::to_string(getpid()) + ".releasers";
+  Semaphore driver(0, kManyUnits, name.data());
+  std::vector<pid_t> sleepers;
+  for (std::atomic<uint64_t>& taken : counts.taken) {
+    sleepers.push_back(Fork([&] {
+      Semaphore semaphore(0, kManyUnits, name.data());
+      for (;;) {
+        if (semaphore.Wait().IsOK()) ++taken;
+      }
+    }));
+  }
+  const auto releaser = [&](unsigned int seed) {
+    return Fork([&, seed] {
+      Semaphore semaphore(0, kManyUnits, name.data());
+      for (unsigned int i = seed;; ++i) {
+        semaphore.Release();
+        usleep(30 + i % 40);
+      }
+    });
+  };
+  std::vector<pid_t> releasers;
+  for (unsigned int i = 0; i < kReleasers; ++i) releasers.push_back(releaser(i));
+  std::minstd_rand random(static_cast<unsigned int>(getpid()));
+  for (int round = 0; round < kills; ++round) {
+    usleep(100 + random() % 300);
+    pid_t& victim = releasers[random() % kReleasers];
+    KillAndReap(victim);
+    victim = releaser(static_cast<unsigned int>(round));
+  }
+  for (const pid_t pid : releasers) KillAndReap(pid);
+  // Each sleeper now waits: the units given one by one go to each in turn.
+  usleep(300000);
+  uint64_t before[kSleepers];
+  for (int i = 0; i < kSleepers; ++i) before[i] = counts.taken[i];
+  for (int unit = 0; unit < 5 * kSleepers; ++unit) {
+    driver.Release();
+    usleep(2000);
+  }
+  usleep(300000);
+  int asleep = 0;
+  for (int i = 0; i < kSleepers; ++i) {
+    if (counts.taken[i] == before[i]) ++asleep;
+  }
+  for (const pid_t pid : sleepers) KillAndReap(pid);
+  std::printf("releasers storm: kills=%d sleepers=%d asleep=%d\n", kills, kSleepers, asleep);
+  std::fflush(stdout);
+  return asleep == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -464,10 +598,12 @@ int main(int argc, char** argv) {
     if (cycles < 0 || contenders < 1) return 64;
     return Storm(command, cycles, contenders).Run();
   }
+  if (command == "releasers" && argc == 3) return RunReleaserStorm(std::atoi(argv[2]));
   if ((command == "contender" || command == "victim") && argc == 5 &&
       (std::strcmp(argv[2], "mutex") == 0 || std::strcmp(argv[2], "semaphore") == 0)) {
     return RunRole(command, argv[2], argv[3], argv[4]);
   }
-  std::fprintf(stderr, "usage: %s mutex|semaphore CYCLES [CONTENDERS]\n", argv[0]);
+  std::fprintf(stderr, "usage: %s mutex|semaphore CYCLES [CONTENDERS] | releasers KILLS\n",
+               argv[0]);
   return 64;
 }

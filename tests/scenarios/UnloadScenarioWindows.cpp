@@ -5,6 +5,9 @@
 //   unload        the probe logs, then is freed: log4cxx is released
 //   unload-held   as above while another thread holds the logger's mutex:
 //                 the unload must not wait for it (log4cxx then stays)
+//
+// Then the process ends as programs do; a fault on the way (the loader
+// swallows one in a DLL's detach) is reported as "scenario: fault".
 #include <windows.h>
 
 #include <cstdio>
@@ -28,6 +31,15 @@ DWORD WINAPI Hold(LPVOID) {
   return 0;
 }
 
+LONG WINAPI ReportFault(EXCEPTION_POINTERS* exception) {
+  const DWORD code = exception->ExceptionRecord->ExceptionCode;
+  if (code == EXCEPTION_ACCESS_VIOLATION || code == EXCEPTION_ILLEGAL_INSTRUCTION) {
+    std::fprintf(stderr, "scenario: fault 0x%08lx\n", static_cast<unsigned long>(code));
+    std::fflush(stderr);
+  }
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
 DWORD WINAPI Unload(LPVOID) {
   FreeLibrary(gProbe);
   return 0;
@@ -38,6 +50,7 @@ DWORD WINAPI Unload(LPVOID) {
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
   const bool held = std::strcmp(argv[1], "unload-held") == 0;
+  AddVectoredExceptionHandler(1, &ReportFault);
   gProbe = LoadLibraryA(argv[2]);
   if (gProbe == nullptr) return 4;
   std::fprintf(stderr, "scenario: bound=%d\n", Find<int (*)()>(gProbe, "ProbeLog")());
@@ -57,7 +70,6 @@ int main(int argc, char** argv) {
                GetModuleHandleA("ReZididAzi.dll") != nullptr ? 1 : 0,
                GetModuleHandleA("log4cxx.dll") != nullptr ? 1 : 0);
   std::fflush(stderr);
-  // The holder still sleeps: end without waiting for it.
-  TerminateProcess(GetCurrentProcess(), 0);
+  // ExitProcess ends the holder, which still sleeps, first.
   return 0;
 }

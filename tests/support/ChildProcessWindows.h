@@ -98,6 +98,16 @@ class ChildProcess : public ChildCommand<ChildProcess> {
     if (mProcess != nullptr) TerminateProcess(mProcess, 137);
   }
 
+  // Waits up to `timeoutMs` for the child to end by itself; one still
+  // running then is ended as Kill ends it, and the answer is false. A
+  // watchdog for a child that hangs, not a measurement.
+  bool EndsWithin(int timeoutMs) {
+    if (mProcess == nullptr) return true;
+    if (WaitForSingleObject(mProcess, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0) return true;
+    Kill();
+    return false;
+  }
+
   ChildResult Wait() {
     if (mOutReader.joinable()) mOutReader.join();
     if (mErrReader.joinable()) mErrReader.join();

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "BlockedWait.h"
@@ -245,6 +247,68 @@ TEST(OneRelease, EachOfSeveralBlockedWaitersGetsOne) {
       EXPECT_TRUE(waiter->Done());
       EXPECT_TRUE(waiter->Returned().IsOK()) << kind.what;
     }
+  }
+}
+
+// One object of a kind that a release wakes a waiter of, made afresh.
+class Released {
+ public:
+  virtual ~Released() = default;
+  virtual void Give() = 0;
+  virtual Result Wait() = 0;
+};
+
+template <typename Object>
+class ReleasedOf : public Released {
+ public:
+  template <typename... Arguments>
+  explicit ReleasedOf(Arguments... arguments) : mObject(arguments...) {}
+  void Give() override {
+    if constexpr (std::is_same_v<Object, Event>) {
+      mObject.Set();
+    } else {
+      mObject.Release();
+    }
+  }
+  Result Wait() override {
+    return mObject.Wait();
+  }
+
+ private:
+  Object mObject;
+};
+
+// A thread that waits for completion and then frees the object is the
+// common use of a one-shot signal: the object may go as soon as the wait
+// has returned, while the Set or Release that woke it is still returning.
+TEST(OneRelease, WaiterMayDestroyTheObjectOnceItsWaitReturned) {
+  std::string name = UniqueName("freed");
+  const std::vector<std::pair<const char*, std::function<std::unique_ptr<Released>()>>> kinds = {
+      {"automatic event", [] { return std::make_unique<ReleasedOf<Event>>(false); }},
+      {"manual event", [] { return std::make_unique<ReleasedOf<Event>>(true); }},
+      {"semaphore", [] { return std::make_unique<ReleasedOf<Semaphore>>(0, 1, nullptr); }},
+      {"named semaphore",
+       [&] { return std::make_unique<ReleasedOf<Semaphore>>(0, 1, name.data()); }},
+  };
+  for (const auto& [what, make] : kinds) {
+    std::atomic<Released*> handedOver{nullptr};
+    std::atomic<bool> finished{false};
+    std::thread releaser([&] {
+      while (!finished) {
+        if (Released* const object = handedOver.exchange(nullptr); object != nullptr) {
+          object->Give();
+        } else {
+          std::this_thread::yield();
+        }
+      }
+    });
+    for (int round = 0; round < 3000; ++round) {
+      std::unique_ptr<Released> object = make();
+      handedOver = object.get();
+      ASSERT_TRUE(object->Wait().IsOK()) << what;
+    }
+    finished = true;
+    releaser.join();
   }
 }
 

@@ -27,4 +27,15 @@ TEST_P(NamedStorm, SurvivorsAlwaysTakeItAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NamedStorm, ::testing::Values("mutex", "semaphore"));
 
+// Releasers of a named semaphore killed at random, also between handing a
+// unit to a waiter and waking it: every waiter that waits without limit
+// still takes the units it is given.
+TEST(NamedReleaserStorm, WaitersOutliveKilledReleasers) {
+  rztest::ChildProcess storm(RZ_NAMED_STORM);
+  storm.Arg("releasers").Arg("4000");
+  const rztest::ChildResult result = storm.Run();
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find(" asleep=0\n"), std::string::npos) << result.out;
+}
+
 }  // namespace

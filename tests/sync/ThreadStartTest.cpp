@@ -115,6 +115,30 @@ TEST_P(ThreadStartFailure, OwnerDestroyedRightAfterTheStartWaitsForTheBody) {
   EXPECT_EQ(seen.load(), 20) << "bodies that met a destroyed owner, or never ran";
 }
 
+// A start that cannot make its worker lets go of the worker before it (that
+// one had ended): the Thread then answers as one that has none.
+TEST(ThreadStart, FailedRestartLeavesNoWorkerBehind) {
+  ThreadBody thread("restart", kNormal, false, [](ThreadBody&) { return Result(ReZididAzi::OK); });
+  ASSERT_TRUE(thread.StartThread().IsOK());
+  ASSERT_TRUE(thread.WaitUntilSignaled().IsOK());
+  Result restarted;
+  {
+    // The worker's record, the start's first allocation once the start
+    // event exists.
+    const FailingNoThrowAllocation failing(0);
+    restarted = thread.StartThread();
+  }
+  ASSERT_EQ(restarted.GetCode(), ReZididAzi::THREAD_ERROR);
+  EXPECT_EQ(thread.GetThreadID(), 0u);
+  EXPECT_TRUE(thread.WaitUntilSignaled().IsOK()) << "a wait for no worker";
+  EXPECT_TRUE(thread.WaitUntilSignaled(0).IsOK()) << "a test for no worker";
+  EXPECT_EQ(thread.StopThread().GetCode(), ReZididAzi::THREAD_ERROR);
+  EXPECT_EQ(thread.GetExitCode().GetCode(), ReZididAzi::STATE_ERROR);
+  ASSERT_TRUE(thread.StartThread().IsOK());
+  EXPECT_TRUE(thread.WaitUntilSignaled().IsOK());
+  EXPECT_TRUE(thread.GetExitCode().IsOK());
+}
+
 // The start event's object, then its platform part.
 INSTANTIATE_TEST_SUITE_P(
     Table, ThreadStartFailure,

@@ -45,6 +45,32 @@ TEST(TimerProcesses, ProcessEndsWhileACallRuns) {
   }
 }
 
+// The child of a fork has none of the queue's threads: it ends through exit
+// all the same, a timer it starts makes its calls, and the ones it inherited
+// make none there but can be cancelled, also the one whose call ran in the
+// parent at the fork.
+TEST(TimerProcesses, ChildOfAForkHasAQueueOfItsOwn) {
+  ChildProcess child(RZ_SCENARIO_TIMER);
+  child.Arg("fork");
+  const ChildResult result = child.Run();
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_TRUE(Has(result.out, "child=0\n")) << result.out;
+  EXPECT_TRUE(Has(result.out, "inherited=0\n")) << result.out;
+  EXPECT_TRUE(Has(result.out, "own=called\n")) << result.out;
+}
+
+// A plug-in's static initialiser starts a Timer under the loader's lock
+// while another thread starts the process's first one: neither waits for the
+// other.
+TEST(TimerProcesses, FirstTimerWhileAPluginStartsOneUnderTheLoadersLock) {
+  ChildProcess child(RZ_SCENARIO_TIMER);
+  child.Arg("plugin").Arg(RZ_TIMER_PLUGIN);
+  const ChildResult result = child.Run();
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_TRUE(Has(result.out, "plugin=1\n")) << result.out;
+  EXPECT_TRUE(Has(result.out, "first=1\n")) << result.out;
+}
+
 struct StarterCase {
   unsigned int priority;
   bool needsPrivilege;  // to take the queue's threads back up from it

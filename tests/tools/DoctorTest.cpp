@@ -260,7 +260,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "log4j.appender.F=org.apache.log4j.FileAppender\n"
                    "log4j.appender.F.File=$(RZ_FOLDER)\n"
                    "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n",
+                   1, ":5: appender \"F\" cannot write its file: it is a folder"},
+        // A file finding points at the option that holds the path.
+        DoctorCase{"FileBeforeItsClass",
+                   "log4j.rootLogger=INFO, console, F\n"
+                   "log4j.appender.F.File=$(RZ_FOLDER)\n"
+                   "log4j.appender.F=org.apache.log4j.FileAppender\n"
+                   "log4j.appender.F.layout=org.apache.log4j.PatternLayout\n",
                    1, ":4: appender \"F\" cannot write its file: it is a folder"},
+        DoctorCase{"PatternBelowAFile",
+                   "log4j.rootLogger=INFO, console, R\n"
+                   "log4j.appender.R=org.apache.log4j.rolling.RollingFileAppender\n"
+                   "log4j.appender.R.rollingPolicy=org.apache.log4j.rolling."
+                   "TimeBasedRollingPolicy\n"
+                   "log4j.appender.R.rollingPolicy.FileNamePattern="
+                   "$(RZ_FOLDER)/case.logcfg/app.%d{yyyy}.log\n"
+                   "log4j.appender.R.layout=org.apache.log4j.PatternLayout\n",
+                   1, ":6: appender \"R\" cannot write its file: \""},
+        // The repository's threshold, as the program's own start sets it
+        // (the diagnosis itself runs with every record off).
+        DoctorCase{"ThresholdOff", "log4j.rootLogger=INFO, console\nlog4j.threshold=OFF\n", 1,
+                   ":4: log4j.threshold is OFF: log4cxx drops every record"},
+        DoctorCase{"ThresholdOffInAnyCase", "log4j.rootLogger=INFO, console\nlog4j.threshold=off\n",
+                   1, "threshold        OFF (log4j.threshold)"},
+        DoctorCase{"ThresholdOffSaysWhy", "log4j.rootLogger=INFO, console\nlog4j.threshold=OFF\n",
+                   1, "logging          on, but log4j.threshold OFF drops every record\n"},
+        DoctorCase{"ThresholdWarn", "log4j.rootLogger=INFO, console\nlog4j.threshold=WARN\n", 0,
+                   "threshold        WARN (log4j.threshold): log4cxx drops every record below "
+                   "WARN"},
         DoctorCase{"NoConfigurationAtAll", "", 1,
                    "logging          on, but the root logger has "
                    "no appender"}),
@@ -465,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::filesystem::path& folder) {
                       ASSERT_EQ(::mkfifo((folder / "app.log").c_str(), 0600), 0);
                     },
-                    1, ":2: appender \"F\" cannot write its file: it is a named pipe"},
+                    1, ":3: appender \"F\" cannot write its file: it is a named pipe"},
         // log4cxx makes the folders of the path it was given, not the link's.
         LogPathCase{"LinkIntoAMissingFolder",
                     [](const std::filesystem::path& folder) {
@@ -570,7 +597,7 @@ TEST(DoctorFile, AFolderThatCannotBeWrittenFailsTheVerdict) {
                                             .Env("RZ_FOLDER", Named(locked))
                                             .Run());
   EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
-  EXPECT_NE(result.out.find(":2: appender \"F\" cannot write its file: folder \"" + Named(locked) +
+  EXPECT_NE(result.out.find(":3: appender \"F\" cannot write its file: folder \"" + Named(locked) +
                             "\" cannot be written to"),
             std::string::npos)
       << result.out;
@@ -658,21 +685,6 @@ std::string FileConfiguration(const std::string& name, const std::string& patter
          pattern + "\n";
 }
 
-// rztool.exe takes its arguments in the ANSI code page, so text outside
-// ASCII does not reach it whole on Windows.
-bool ArgumentsOutsideAsciiReachRztool() {
-#ifdef _WIN32
-  return false;
-#else
-  return true;
-#endif
-}
-
-bool IsAscii(const std::string& text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The record is the file's last line, after the start's own records.
 void ExpectLastLine(const std::filesystem::path& file, const std::string& line) {
   std::ifstream log(file, std::ios::binary);
@@ -687,7 +699,6 @@ void ExpectLastLine(const std::filesystem::path& file, const std::string& line) 
 }
 
 TEST(LocaleFreeText, ReachesAFileOfANonAsciiNameAsUtf8) {
-  if (!ArgumentsOutsideAsciiReachRztool()) GTEST_SKIP() << "the message is no ASCII argument";
   rztest::TempDir folder;
   const std::string logName = "w\xC3\xB6rld-\xE4\xB8\x96\xE7\x95\x8C.log";
   const rztest::ChildResult result = LogInTheCLocale(folder, FileConfiguration(logName, "%m%n"));
@@ -713,9 +724,6 @@ class RecordInAFile : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(RecordInAFile, ReadsAsThePatternSays) {
   const RecordCase& c = GetParam();
-  if (!IsAscii(c.category) && !ArgumentsOutsideAsciiReachRztool()) {
-    GTEST_SKIP() << "the category is no ASCII argument";
-  }
   rztest::TempDir folder;
   const rztest::ChildResult result =
       LogInTheCLocale(folder, FileConfiguration("out.log", c.pattern), c.category, "hello");
@@ -752,7 +760,6 @@ TEST(FinalBackslash, StaysInTheRecord) {
 }
 
 TEST(LocaleFreeText, ReachesTheConsoleAsUtf8) {
-  if (!ArgumentsOutsideAsciiReachRztool()) GTEST_SKIP() << "the message is no ASCII argument";
   rztest::TempDir folder;
   const rztest::ChildResult result =
       LogInTheCLocale(folder, std::string("log4j.rootLogger=INFO, console\n") + kConsole +

@@ -23,6 +23,7 @@
 #include <log4cxx/rolling/rollingpolicy.h>
 #include <log4cxx/rolling/triggeringpolicy.h>
 #include <log4cxx/spi/loggerrepository.h>
+#include <log4cxx/spi/loggingevent.h>
 #include <log4cxx/writerappender.h>
 
 #include <cstdint>
@@ -97,6 +98,27 @@ struct KnownLevels {
 };
 
 const KnownLevels gKnownLevels;
+
+// log4cxx starts APR on first use, which loads DLLs and so takes the
+// platform loader's lock. Started here, while the binding itself is being
+// loaded under that lock, it is not started later under the library's
+// logger mutex, which a plug-in's initialiser (holding the loader's lock)
+// may be waiting for.
+struct Log4cxxStarted {
+  Log4cxxStarted() {
+    try {
+      static_cast<void>(log4cxx::LogManager::getLoggerRepository());
+      // A record's thread names, which look up the system's function once.
+      const log4cxx::spi::LoggingEvent event(LOG4CXX_STR(""), log4cxx::Level::getInfo(),
+                                             LOG4CXX_STR(""),
+                                             log4cxx::spi::LocationInfo::getLocationUnavailable());
+      static_cast<void>(event.getThreadUserName());
+    } catch (const log4cxx::helpers::Exception&) {
+    }
+  }
+};
+
+const Log4cxxStarted gLog4cxxStarted;
 
 // The level object of one of the library's levels, or null for any other.
 const log4cxx::LevelPtr* KnownLevel(int level) {
@@ -421,9 +443,27 @@ bool ReadOption(Log4cxxReading reading, const wchar_t* value, char* out, std::si
   return read;
 }
 
+bool RepositoryThreshold(char* out, std::size_t outSize) {
+  try {
+    const log4cxx::LevelPtr level = log4cxx::LogManager::getLoggerRepository()->getThreshold();
+    if (!level) return false;
+    CopyText(ToUtf8(level->toString()), out, outSize);
+    return true;
+  } catch (const log4cxx::helpers::Exception&) {
+    return false;
+  }
+}
+
 void DropAppenders() {
   try {
     log4cxx::LogManager::resetConfiguration();
+  } catch (const log4cxx::helpers::Exception&) {
+  }
+}
+
+void Shutdown() {
+  try {
+    log4cxx::LogManager::shutdown();
   } catch (const log4cxx::helpers::Exception&) {
   }
 }
@@ -450,6 +490,8 @@ const Log4cxxApi kApi = {
     &ReadOption,
     &DropAppenders,
     &ReZididAzi::platform::CallAtProcessEnd,
+    &RepositoryThreshold,
+    &Shutdown,
 };
 
 // log4cxx makes its level objects on first use. Making them once here,

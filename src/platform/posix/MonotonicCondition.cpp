@@ -21,4 +21,9 @@ MonotonicConditionVariable::~MonotonicConditionVariable() {
   if (mError == 0) pthread_cond_destroy(&mCondition);
 }
 
+void MonotonicConditionVariable::Renew() {
+  // Not destroyed first: that would wait for the waiters that are gone.
+  mError = InitMonotonicCondition(&mCondition);
+}
+
 }  // namespace ReZididAzi::platform

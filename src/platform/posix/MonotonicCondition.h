@@ -46,6 +46,9 @@ class MonotonicConditionVariable {
   int Error() const {
     return mError;
   }
+  // In the child of a fork: made afresh, since the waiters it counts went
+  // with the parent's other threads (a signal would be spent on them).
+  void Renew();
   void Signal() {
     pthread_cond_signal(&mCondition);
   }

@@ -83,3 +83,6 @@ bool OSInformation::Is10OrGreater(VersionTypeEnum) {
 }
 
 }  // namespace ReZididAzi
+
+// The kernel's files are read without any lock of the loader.
+void ReZididAzi::os::ReadRealVersionAhead() {}

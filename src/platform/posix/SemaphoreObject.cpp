@@ -234,7 +234,7 @@ class SharedWaiters {
     Unlock();
     int error = 0;
     while (LoadWord(place.state) == kWaiting) {
-      error = FutexWait(&place.state, kWaiting, deadline.Get(), FutexScope::kShared);
+      error = SleepSlice(place, deadline);
       if (error != 0 && error != EAGAIN && error != EINTR) break;
       error = 0;
     }
@@ -249,6 +249,17 @@ class SharedWaiters {
   }
 
  private:
+  // A releaser killed between handing a unit over and the wake leaves its
+  // waiter asleep: the place is looked at again every kSharedWaitSliceMs.
+  // ETIMEDOUT only once the deadline has passed.
+  static int SleepSlice(WaiterPlace& place, const WaitDeadline& deadline) {
+    timespec slice = MonotonicDeadline(kSharedWaitSliceMs);
+    const bool last = deadline.limited && !IsEarlier(slice, deadline.at);
+    if (last) slice = deadline.at;
+    const int error = FutexWait(&place.state, kWaiting, &slice, FutexScope::kShared);
+    return error == ETIMEDOUT && !last ? 0 : error;
+  }
+
   // A waiter holds its place's mutex: one that can be taken has no owner.
   static bool IsAlive(WaiterPlace& place) {
     if (TryLockRobustMutex(&place.life).outcome == WaitOutcome::kTimedOut) return true;

@@ -5,6 +5,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -27,6 +29,7 @@ class QueueTimer {
   std::multimap<long long, QueueTimer*>::iterator place;
   int pendingCalls = 0;
   int runningCalls = 0;
+  unsigned long generation = 0;
 };
 
 namespace {
@@ -70,6 +73,10 @@ void KeepLibraryLoaded() {
   dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+// Set on a pool thread during a call: a fork made from a call leaves the
+// child that thread, still in its call.
+thread_local bool tInCall = false;
+
 // Stops the queue when the library's statics go at exit: no call starts
 // while the process ends.
 struct QueueStopper {
@@ -88,6 +95,7 @@ TimerQueue& TimerQueue::Instance() {
 
 QueueTimer* TimerQueue::Add(TimerRoutine routine, void* parameter, unsigned int dueMs,
                             unsigned int periodMs) {
+  PrepareProcess();
   const MutexHold hold(mMutex);
   if (mStopped) return nullptr;
   if (!mDispatcherStarted) {
@@ -95,6 +103,7 @@ QueueTimer* TimerQueue::Add(TimerRoutine routine, void* parameter, unsigned int 
     mDispatcherStarted = true;
   }
   auto* timer = new QueueTimer(routine, parameter, periodMs);
+  timer->generation = mGeneration;
   Arm(*timer, Now() + Milliseconds(dueMs));
   return timer;
 }
@@ -105,7 +114,7 @@ void TimerQueue::Remove(QueueTimer* timer) {
     if (timer->scheduled) mSchedule.erase(timer->place);
     timer->scheduled = false;
     DropPendingCalls(*timer);
-    while (timer->runningCalls > 0) mCallEnded.Wait(mMutex);
+    while (timer->runningCalls > 0 && timer->generation == mGeneration) mCallEnded.Wait(mMutex);
   }
   delete timer;
 }
@@ -219,16 +228,61 @@ void TimerQueue::Serve() {
     ++timer.runningCalls;
     ++mBusyThreads;
     mMutex.Unlock();
+    tInCall = true;
     timer.routine(timer.parameter);
+    tInCall = false;
     mMutex.Lock();
     --mBusyThreads;
     if (--timer.runningCalls == 0) mCallEnded.Broadcast();
   }
 }
 
+// Taken across a fork, so that the child finds the queue between two
+// steps.
+void TimerQueue::BeforeFork() {
+  Instance().mMutex.Lock();
+}
+
+void TimerQueue::AfterForkInParent() {
+  Instance().mMutex.Unlock();
+}
+
+void TimerQueue::AfterForkInChild() {
+  TimerQueue& queue = Instance();
+  queue.Renew();
+  queue.mMutex.Unlock();
+}
+
+void TimerQueue::Renew() {
+  // The parent's timers make no calls here, as the platform's timers are
+  // not inherited either; deleting them still works.
+  for (const auto& [due, timer] : mSchedule) timer->scheduled = false;
+  mSchedule.clear();
+  for (const QueuedCall& call : mCalls) call.timer->pendingCalls = 0;
+  mCalls.clear();
+  ++mGeneration;
+  mLastGrowth = 0;
+  mDispatcherStarted = false;
+  mIdleThreads = 0;
+  mPoolThreads = mLiveThreads = mBusyThreads = tInCall ? 1 : 0;
+  mLeftThreads.clear();
+  for (MonotonicConditionVariable* variable :
+       {&mScheduleChanged, &mCallQueued, &mCallEnded, &mThreadLeft}) {
+    variable->Renew();
+  }
+}
+
+// Once per process, without the queue's mutex and without making a later
+// caller wait: pinning takes the loader's lock, which a plug-in's static
+// initialiser holds while it starts a timer of its own.
+void TimerQueue::PrepareProcess() {
+  static std::atomic<bool> prepared{false};
+  if (prepared.exchange(true)) return;
+  KeepLibraryLoaded();
+  pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild);
+}
+
 bool TimerQueue::StartThread(void* (*run)(void*)) {
-  static const bool pinned = (KeepLibraryLoaded(), true);
-  static_cast<void>(pinned);
   pthread_t thread{};
   if (pthread_create(&thread, nullptr, run, this) != 0) return false;
   ++mLiveThreads;

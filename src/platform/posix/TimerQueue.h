@@ -6,7 +6,9 @@
 // burst of short calls makes no crowd of threads; a thread idle for 20 s
 // ends. Due times run on CLOCK_MONOTONIC. Every thread
 // of the queue runs with the process's scheduling, not with that of the
-// thread that happened to start it (see TakeProcessScheduling).
+// thread that happened to start it (see TakeProcessScheduling). The child
+// of a fork has none of these threads: its queue starts afresh, and the
+// timers it inherited make no calls there.
 #ifndef REZIDIDAZI_SRC_PLATFORM_POSIX_TIMERQUEUE_H
 #define REZIDIDAZI_SRC_PLATFORM_POSIX_TIMERQUEUE_H
 
@@ -45,6 +47,13 @@ class TimerQueue {
  private:
   using DueTimers = std::multimap<long long, QueueTimer*>;
 
+  static void PrepareProcess();
+  static void BeforeFork();
+  static void AfterForkInParent();
+  static void AfterForkInChild();
+  // In the child of a fork, with the mutex held.
+  void Renew();
+
   static void* RunDispatcher(void* queue);
   static void* RunPoolThread(void* queue);
   void Dispatch();
@@ -76,6 +85,9 @@ class TimerQueue {
   DueTimers mSchedule;
   std::deque<QueuedCall> mCalls;  // handed on, not started yet
   long long mLastGrowth = 0;
+  // Counts the forks this process came from: a timer of an earlier one has
+  // no running call to wait for.
+  unsigned long mGeneration = 0;
   bool mDispatcherStarted = false;
   bool mStopped = false;
   int mIdleThreads = 0;

@@ -35,8 +35,8 @@ bool WaiterQueue::HandToOldest() {
   BlockedWaiter* const oldest = mOldest;
   if (oldest == nullptr) return false;
   Remove(*oldest);
-  // From this store on the waiter may return and its frame go: the wake
-  // then reaches a stale word, which is harmless.
+  // The waiter returns only once the owner's mutex is free again, so its
+  // word is still there for the wake.
   StoreWord(oldest->handed, 1);
   FutexWake(&oldest->handed, 1, FutexScope::kProcess);
   return true;

@@ -66,7 +66,9 @@ WaitAnswer AwaitHandOver(PlainMutex& mutex, WaiterQueue& queue, BlockedWaiter& w
                          const WaitDeadline& deadline, Leave leave) {
   mutex.Unlock();
   const int error = SleepUntilHanded(waiter, deadline);
-  if (error == 0) return kAcquiredAnswer;
+  // Also a waiter that was handed its release takes the mutex once: the
+  // releaser holds it until it is done with the object, which the waiter
+  // may destroy as soon as it returns.
   const MutexHold hold(mutex);
   if (LoadWord(waiter.handed) != 0) return kAcquiredAnswer;
   queue.Remove(waiter);

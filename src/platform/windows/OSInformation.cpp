@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/VersionName.h"
 #include "platform/WindowsVersionTests.h"
 
 namespace ReZididAzi {
@@ -30,9 +31,19 @@ bool IsPerceivedOrGreater(unsigned int major, unsigned int minor, unsigned int s
   return ::VerifyVersionInfoW(&version, tested, conditions) != FALSE;
 }
 
+// kernel32.dll's product version once read: reading the file takes the
+// loader's lock, which a plug-in's initialiser waiting for the logger's
+// mutex may hold while the system line is written under that mutex.
+std::atomic<std::uint64_t> gKernelProductVersion{0};
+
 // The product version in kernel32.dll's version resource, which no
 // compatibility shim changes.
 bool ReadKernelProductVersion(std::uint64_t& number) {
+  const std::uint64_t known = gKernelProductVersion.load();
+  if (known != 0) {
+    number = known;
+    return true;
+  }
   const char* const file = "kernel32.dll";
   DWORD ignored = 0;
   const DWORD size = ::GetFileVersionInfoSizeA(file, &ignored);
@@ -47,6 +58,7 @@ bool ReadKernelProductVersion(std::uint64_t& number) {
   }
   const auto* const fixed = static_cast<const VS_FIXEDFILEINFO*>(block);
   number = static_cast<std::uint64_t>(fixed->dwProductVersionMS) << 32 | fixed->dwProductVersionLS;
+  gKernelProductVersion.store(number);
   return true;
 }
 
@@ -94,3 +106,8 @@ bool OSInformation::Is10OrGreater(VersionTypeEnum type) {
 }
 
 }  // namespace ReZididAzi
+
+void ReZididAzi::os::ReadRealVersionAhead() {
+  std::uint64_t ignored = 0;
+  static_cast<void>(ReadKernelProductVersion(ignored));
+}

@@ -197,8 +197,15 @@ const void* Anchor() {
   return address;
 }
 
-// The double has no process end of its own to report.
+// The double drops nothing before a logger's level.
+bool RepositoryThreshold(char* out, std::size_t outSize) {
+  CopyText("ALL", out, outSize);
+  return true;
+}
+
+// The double has no process end of its own to report, and no threads.
 void CallAtProcessEnd(void (*)()) {}
+void Shutdown() {}
 
 const Log4cxxApi kApi = {
     ReZididAzi::detail::kLog4cxxApiVersion,
@@ -215,6 +222,8 @@ const Log4cxxApi kApi = {
     &ReadOption,
     &DropAppenders,
     &CallAtProcessEnd,
+    &RepositoryThreshold,
+    &Shutdown,
 };
 
 }  // namespace
