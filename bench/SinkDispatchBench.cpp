@@ -1,7 +1,7 @@
 // The dispatch of one record to the sinks, alone: the library's sink table
-// (its own copy, built into this program, so that nothing else is measured)
-// against a std::vector of the same sinks walked under a std::mutex, with
-// one thread and one sink.
+// (its own copy, a shared library built as the library builds the table, so
+// that nothing else is measured) against a std::vector of the same sinks
+// walked under a std::mutex, with one thread and one sink.
 #include <ReZididAzi/LogSink.h>
 #include <benchmark/benchmark.h>
 
@@ -11,16 +11,6 @@
 
 #include "log/SinkDispatch.h"
 #include "log/SinkTable.h"
-
-namespace ReZididAzi::detail {
-
-// This copy of the table serves only this program, which is attached for
-// its whole run.
-bool IsLibraryAttached() {
-  return true;
-}
-
-}  // namespace ReZididAzi::detail
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "log/LibraryModule.h"
 #include "log/SinkDispatch.h"
 #include "platform/DebugOutput.h"
+#include "platform/ForkChild.h"
 #include "platform/ProcessBarrier.h"
 
 namespace ReZididAzi::detail {
@@ -96,9 +97,27 @@ void WaitForAnnouncements() noexcept {
   if (gWritersFence.load(std::memory_order_relaxed)) platform::ProcessBarrier();
 }
 
+// In the child of a fork only the forking thread runs: the slots of the
+// other threads hold dispatches that never end there, which a removal would
+// wait for without end, and snapshots that would never be freed.
+void ForgetOtherThreadsDispatches() {
+  const ThreadDispatch& self = tDispatch;
+  for (DispatchSlot& slot : gSlots) {
+    if (&slot == self.active || &slot == self.kept) continue;
+    slot.calling.store(nullptr, std::memory_order_relaxed);
+    slot.snapshot.store(nullptr, std::memory_order_relaxed);
+    slot.holder.store(nullptr, std::memory_order_relaxed);
+  }
+}
+
+bool PrepareTable() {
+  platform::RunInForkChild(ForgetOtherThreadsDispatches);
+  return platform::EnableProcessBarrier();
+}
+
 // Once in the process, before the first snapshot is published.
 void ChooseAnnouncements() {
-  static const bool fence = platform::EnableProcessBarrier();
+  static const bool fence = PrepareTable();
   gWritersFence.store(fence, std::memory_order_relaxed);
 }
 

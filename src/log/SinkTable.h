@@ -18,7 +18,8 @@
 //
 // A removal waits for the calls of the removed sink only, never for whole
 // dispatches: two threads that each remove a sink from inside another
-// sink's Write do not wait for each other.
+// sink's Write do not wait for each other. The child of a fork forgets the
+// slots of the threads it does not have.
 #ifndef REZIDIDAZI_SRC_LOG_SINKTABLE_H
 #define REZIDIDAZI_SRC_LOG_SINKTABLE_H
 

@@ -13,7 +13,9 @@ bool EnableProcessBarrier();
 // Once enabled: returns after every thread of the process has executed a
 // full memory barrier since the call began, so that each thread's stores
 // before that point are visible to the caller, and each thread's loads
-// after it see the caller's stores made before the call.
+// after it see the caller's stores made before the call. Also when the
+// platform refuses the barrier later on (slower then): the threads keep
+// relying on it.
 void ProcessBarrier();
 
 }  // namespace ReZididAzi::platform

@@ -3,6 +3,7 @@
 #include "platform/ProcessBarrier.h"
 
 #include <linux/membarrier.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -11,6 +12,26 @@ namespace {
 
 long Membarrier(int command) {
   return ::syscall(SYS_membarrier, command, 0, 0);
+}
+
+// The calling thread runs on each processor in turn. Once it runs on one,
+// whatever thread of this process ran there before has been switched out,
+// and a switch of threads is a full barrier on that processor (as membarrier
+// itself relies on); a thread switched in later sees what the caller stored
+// before. A processor that the thread may not use (EINVAL: outside its
+// cpuset, or offline) runs no thread of this process.
+void RunOnEveryProcessor() {
+  cpu_set_t own;
+  if (sched_getaffinity(0, sizeof own, &own) != 0) return;
+  const long processors = sysconf(_SC_NPROCESSORS_CONF);
+  for (int processor = 0; processor < processors && processor < CPU_SETSIZE; ++processor) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) continue;
+    while (sched_getcpu() != processor) sched_yield();
+  }
+  sched_setaffinity(0, sizeof own, &own);
 }
 
 }  // namespace
@@ -22,8 +43,11 @@ bool EnableProcessBarrier() {
   return Membarrier(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED) == 0;
 }
 
+// A filter installed after the barrier was enabled (a sandbox the program
+// enters later) may refuse membarrier; the dispatches under way announce
+// with plain stores all the same, so the barrier is made another way.
 void ProcessBarrier() {
-  Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED);
+  if (Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED) != 0) RunOnEveryProcessor();
 }
 
 }  // namespace ReZididAzi::platform
