@@ -63,14 +63,20 @@ std::atomic<unsigned> gNextSlot{0};
 // Under LogSink::sLogSinksMutex.
 Snapshot* gRetired = nullptr;
 
-// Trivial on purpose: a thread_local with a destructor would keep the
-// library loaded past its unloading.
+// Everything a dispatch needs of its thread, in one record that it reaches
+// once: each thread-local read of a shared library may be a call. Trivial on
+// purpose: a thread_local with a destructor would keep the library loaded
+// past its unloading.
 struct ThreadDispatch {
   // The slot this thread keeps; null before its first dispatch, or when no
-  // slot was free to keep.
+  // slot was free to keep. Its snapshot is set exactly while a dispatch runs
+  // on this thread.
   DispatchSlot* kept = nullptr;
+  // The kept slot once dispatches announce with plain release stores (the
+  // common case, which tests nothing else); null otherwise.
+  DispatchSlot* byBarrier = nullptr;
   bool keepTried = false;
-  // The slot of the dispatch that runs on this thread, if any.
+  // The slot taken for the dispatch that runs on this thread, if any.
   DispatchSlot* active = nullptr;
   // One more than the index of the slot this thread took last; 0: none yet.
   std::size_t slotHint = 0;
@@ -78,16 +84,28 @@ struct ThreadDispatch {
 
 thread_local ThreadDispatch tDispatch;
 
-// A store that a writer reads after its barrier: then a release store is
-// enough. Without the barrier, the store is ordered before this thread's
-// next load (a full fence), as a writer's own would be.
-template <typename T>
+// What a dispatch hands to each sink.
+struct Record {
+  PriorityLevel level;
+  const char* file;
+  unsigned int line;
+  const char* function;
+  const char* category;
+  const char* message;
+};
+
+// A store that a writer reads after its barrier (kByBarrier): then a release
+// store is enough. Without the barrier, the store is ordered before this
+// thread's next load (a full fence), as a writer's own would be.
+template <bool kByBarrier, typename T>
 void Announce(std::atomic<T>& field, T value) {
-  if (gWritersFence.load(std::memory_order_relaxed)) {
-    field.store(value, std::memory_order_release);
-  } else {
-    field.store(value, std::memory_order_seq_cst);
-  }
+  field.store(value, kByBarrier ? std::memory_order_release : std::memory_order_seq_cst);
+}
+
+// Whether a dispatch runs on this thread already.
+bool IsDispatching(const ThreadDispatch& self) {
+  return self.active != nullptr ||
+         (self.kept != nullptr && self.kept->snapshot.load(std::memory_order_relaxed) != nullptr);
 }
 
 // Before a writer looks at the slots: every announcement made before this
@@ -163,33 +181,42 @@ DispatchSlot& TakeSlot(ThreadDispatch& self) {
   }
 }
 
-DispatchSlot& SlotOf(ThreadDispatch& self) {
-  if (self.kept == nullptr && !self.keepTried) KeepSlot(self);
-  return self.kept != nullptr ? *self.kept : TakeSlot(self);
-}
-
 // The slot names `snapshot` before the current snapshot is read again: a
 // writer that replaces it later sees the name and keeps it. Returns the
 // pinned snapshot, or null when there is none.
-Snapshot* PinCurrent(DispatchSlot& slot, Snapshot* snapshot) {
+template <bool kByBarrier>
+[[gnu::always_inline]] inline Snapshot* PinCurrent(DispatchSlot& slot, Snapshot* snapshot) {
   for (;;) {
-    Announce(slot.snapshot, snapshot);
+    Announce<kByBarrier>(slot.snapshot, snapshot);
     Snapshot* const current = gCurrent.load(std::memory_order_seq_cst);
     if (current == snapshot || current == nullptr) return current;
     snapshot = current;
   }
 }
 
-// Marks this thread as dispatching for a scope and clears its slot at the
-// end, also when a Write throws; a slot taken for the dispatch is given back.
+// Clears what a dispatch announced in its slot when it ends.
+class SlotAnnouncement {
+ public:
+  explicit SlotAnnouncement(DispatchSlot& slot) : mSlot(slot) {}
+  ~SlotAnnouncement() {
+    mSlot.calling.store(nullptr, std::memory_order_release);
+    mSlot.snapshot.store(nullptr, std::memory_order_release);
+  }
+  SlotAnnouncement(const SlotAnnouncement&) = delete;
+  SlotAnnouncement& operator=(const SlotAnnouncement&) = delete;
+
+ private:
+  DispatchSlot& mSlot;
+};
+
+// Marks this thread as dispatching on a slot taken for the dispatch, or on
+// its kept slot without the barrier, and gives a taken slot back at the end.
 class ActiveDispatch {
  public:
   ActiveDispatch(ThreadDispatch& self, DispatchSlot& slot) : mSelf(self), mSlot(slot) {
     mSelf.active = &mSlot;
   }
   ~ActiveDispatch() {
-    mSlot.calling.store(nullptr, std::memory_order_release);
-    mSlot.snapshot.store(nullptr, std::memory_order_release);
     if (&mSlot != mSelf.kept) mSlot.holder.store(nullptr, std::memory_order_release);
     mSelf.active = nullptr;
   }
@@ -257,14 +284,62 @@ void Pause(unsigned round) {
 
 // A sink must not throw; one that does costs only its own copy of the
 // record: the others still receive it, and the caller never sees it.
-void CallSink(LogSink& sink, PriorityLevel level, const char* file, unsigned int line,
-              const char* function, const char* category, const char* message) noexcept {
+[[gnu::always_inline]] inline void CallSink(LogSink& sink, const Record& record) noexcept {
   try {
-    sink.Write(level, file, line, function, category, message);
+    sink.Write(record.level, record.file, record.line, record.function, record.category,
+               record.message);
   } catch (const std::exception& error) {
-    ReportThrowingSink(category, error.what());
+    ReportThrowingSink(record.category, error.what());
   } catch (...) {
-    ReportThrowingSink(category, "an exception that is not a std::exception");
+    ReportThrowingSink(record.category, "an exception that is not a std::exception");
+  }
+}
+
+// One dispatch on `slot`, which this thread holds.
+template <bool kByBarrier>
+[[gnu::always_inline]] inline void DispatchOn(DispatchSlot& slot, Snapshot* snapshot,
+                                              const Record& record) {
+  const SlotAnnouncement announcement(slot);
+  snapshot = PinCurrent<kByBarrier>(slot, snapshot);
+  if (snapshot == nullptr) return;
+  // A published snapshot keeps its size and its array.
+  std::atomic<LogSink*>* const end = snapshot->entries.get() + snapshot->count;
+  for (std::atomic<LogSink*>* next = snapshot->entries.get(); next != end; ++next) {
+    std::atomic<LogSink*>& entry = *next;
+    LogSink* const sink = entry.load(std::memory_order_relaxed);
+    if (sink == nullptr) continue;
+    // Named before the entry is read again: a removal that clears the entry
+    // after this sees the name and waits for the call; one that cleared it
+    // before is seen here.
+    Announce<kByBarrier, const LogSink*>(slot.calling, sink);
+    if (entry.load(std::memory_order_seq_cst) != sink) continue;
+    CallSink(*sink, record);
+  }
+}
+
+// Every dispatch but that of a thread with a kept slot under the barrier:
+// the thread's first, one beyond the kept slots, one without the barrier.
+// Kept out of line, so that the common case saves few registers.
+[[gnu::noinline]] void DispatchSlowly(ThreadDispatch& self, Snapshot* snapshot,
+                                      const Record& record) {
+  // A record logged from inside Write would come back to the sinks without end.
+  if (IsDispatching(self)) return;
+  if (self.kept == nullptr && !self.keepTried) KeepSlot(self);
+  DispatchSlot& slot = self.kept != nullptr ? *self.kept : TakeSlot(self);
+  const ActiveDispatch active(self, slot);
+  // Fixed before the first snapshot was published.
+  if (gWritersFence.load(std::memory_order_relaxed)) {
+    self.byBarrier = self.kept;
+    DispatchOn<true>(slot, snapshot, record);
+  } else {
+    DispatchOn<false>(slot, snapshot, record);
+  }
+}
+
+// The first record creates the registry.
+void DispatchWithoutSnapshot() {
+  if (gPhase.load(std::memory_order_acquire) == RegistryPhase::kAbsent && IsLibraryAttached()) {
+    LogSink::GetSinks();
   }
 }
 
@@ -317,10 +392,10 @@ void ReclaimSnapshots() noexcept {
 void WaitForCallsToEnd(const LogSink* sink) noexcept {
   // This thread may be inside the sink's Write itself (a sink that destroys
   // itself); that call is the caller's own.
-  const DispatchSlot* const own = tDispatch.active;
+  const ThreadDispatch& self = tDispatch;
   WaitForAnnouncements();
   for (const DispatchSlot& slot : gSlots) {
-    if (&slot == own) continue;
+    if (&slot == self.active || &slot == self.kept) continue;
     for (unsigned round = 0; slot.calling.load(std::memory_order_seq_cst) == sink; ++round) {
       Pause(round);
     }
@@ -343,34 +418,22 @@ bool SinksMayReceive() {
 
 void DispatchToSinks(PriorityLevel level, const char* file, unsigned int line, const char* function,
                      const char* category, const char* message) {
-  Snapshot* snapshot = gCurrent.load(std::memory_order_acquire);
+  Snapshot* const snapshot = gCurrent.load(std::memory_order_acquire);
   if (snapshot == nullptr) {
-    // No sink. The first record still creates the registry.
-    if (gPhase.load(std::memory_order_acquire) == RegistryPhase::kAbsent && IsLibraryAttached()) {
-      LogSink::GetSinks();
-    }
+    DispatchWithoutSnapshot();
     return;
   }
+  const Record record{level, file, line, function, category, message};
+  // The thread-local record is read here only: the slot stays in a register.
   ThreadDispatch& self = tDispatch;
-  // A record logged from inside Write would come back to the sinks without end.
-  if (self.active != nullptr) return;
-  const ActiveDispatch active(self, SlotOf(self));
-  DispatchSlot& slot = *self.active;
-  snapshot = PinCurrent(slot, snapshot);
-  if (snapshot == nullptr) return;
-  // A published snapshot keeps its size and its array.
-  std::atomic<LogSink*>* const end = snapshot->entries.get() + snapshot->count;
-  for (std::atomic<LogSink*>* next = snapshot->entries.get(); next != end; ++next) {
-    std::atomic<LogSink*>& entry = *next;
-    LogSink* const sink = entry.load(std::memory_order_relaxed);
-    if (sink == nullptr) continue;
-    // Named before the entry is read again: a removal that clears the entry
-    // after this sees the name and waits for the call; one that cleared it
-    // before is seen here.
-    Announce<const LogSink*>(slot.calling, sink);
-    if (entry.load(std::memory_order_seq_cst) != sink) continue;
-    CallSink(*sink, level, file, line, function, category, message);
+  DispatchSlot* const kept = self.byBarrier;
+  if (kept == nullptr) {
+    DispatchSlowly(self, snapshot, record);
+    return;
   }
+  // A record logged from inside Write would come back to the sinks without end.
+  if (kept->snapshot.load(std::memory_order_relaxed) != nullptr) return;
+  DispatchOn<true>(*kept, snapshot, record);
 }
 
 }  // namespace ReZididAzi::detail
