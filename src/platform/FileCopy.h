@@ -30,7 +30,8 @@ FilePtr OpenToWrite(const PathText& path);
 // writing it cannot empty what is read.
 bool IsSameFile(const OpenFile& first, const OpenFile& second);
 
-// Empties a file that OpenToWrite opened; a device or pipe is left as it is.
+// Empties a file that OpenToWrite opened; a device or pipe is left as it is,
+// and so is a file that is empty already.
 // False on failure.
 bool Truncate(OpenFile& file);
 

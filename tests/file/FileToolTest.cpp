@@ -19,11 +19,16 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <errno.h>
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -238,6 +243,50 @@ TEST(CopyFile2, ADeviceIsADestinationButNoSource) {
   EXPECT_EQ(Copy("/dev/null", "/dev/null"), CANNOT_OPEN_FILE);
   EXPECT_EQ(Copy(dir / "source", "/dev/null"), OK);
   EXPECT_EQ(ReadFile(dir / "source"), "data");
+}
+
+// ftruncate fails with EPERM from now on, in this process.
+bool RefuseTruncation() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ftruncate, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A destination that is empty already, as a new one is, is not truncated:
+// on ext4 a file truncated to nothing is written out as a whole when it is
+// closed, which doubled the time of a large copy. In a child whose every
+// ftruncate fails, only a destination that holds data needs one.
+TEST(CopyFile2, TruncatesOnlyADestinationThatHoldsData) {
+  struct Case {
+    const char* destination;
+    const char* content;  // null: no such file before the copy
+    unsigned int code;
+  };
+  for (const Case& each : {Case{"new", nullptr, OK}, Case{"empty", "", OK},
+                           Case{"longer", "older and longer content", FILE_ERROR}}) {
+    TempFolder dir;
+    WriteFile(dir / "source", "content");
+    const std::string destination = dir / each.destination;
+    if (each.content != nullptr) WriteFile(destination, each.content);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (!RefuseTruncation()) ::_exit(100);
+      ::_exit(static_cast<int>(Copy(dir / "source", destination)));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "seccomp unavailable";
+    EXPECT_EQ(static_cast<unsigned int>(WEXITSTATUS(status)), each.code) << each.destination;
+    EXPECT_EQ(ReadFile(destination), each.code == OK ? "content" : each.content)
+        << each.destination;
+  }
 }
 
 // Waits at most half a minute for a FIFO's end to be ready; false when it

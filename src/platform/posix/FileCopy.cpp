@@ -202,6 +202,11 @@ bool IsSameFile(const OpenFile& first, const OpenFile& second) {
 
 bool Truncate(OpenFile& file) {
   if (!S_ISREG(file.status.st_mode)) return true;
+  // A file that is empty already (the new file of most copies) is left
+  // alone: ext4 writes a file truncated to nothing out as a whole when it is
+  // closed, which doubled the time of a copy.
+  struct stat now {};
+  if (::fstat(file.fd, &now) == 0 && now.st_size == 0) return true;
   while (::ftruncate(file.fd, 0) != 0) {
     if (errno != EINTR) return false;
   }
