@@ -186,6 +186,70 @@ TEST(Timer, DestroyedWhileArmedMakesNoMoreCalls) {
   EXPECT_EQ(calls.count.load(), atEnd);
 }
 
+// When each call of one timer began.
+struct CallTimes {
+  std::mutex mutex;
+  std::vector<long long> at;
+};
+
+void NoteTime(void* context) {
+  auto& times = *static_cast<CallTimes*>(context);
+  const long long now = Thread::GetTickCountMicro();
+  const std::lock_guard<std::mutex> hold(times.mutex);
+  times.at.push_back(now);
+}
+
+// Calls may be handed to the pool shortly before they are due; none may
+// come early. The k-th call of a timer is due k periods after its start.
+TEST(Timer, NoCallBeforeItIsDue) {
+  constexpr int kTimers = 60;
+  std::vector<std::unique_ptr<CallTimes>> times;
+  std::vector<std::unique_ptr<Timer>> timers;
+  std::vector<long long> started;
+  for (int i = 0; i < kTimers; ++i) {
+    times.push_back(std::make_unique<CallTimes>());
+    timers.push_back(std::make_unique<Timer>(static_cast<unsigned int>(1 + i % 5), i % 2 == 0,
+                                             times.back().get(), NoteTime));
+  }
+  for (auto& timer : timers) {
+    started.push_back(Thread::GetTickCountMicro());
+    ASSERT_TRUE(timer->Start().IsOK());
+  }
+  Thread::Sleep(60);
+  for (auto& timer : timers) EXPECT_TRUE(timer->Cancel().IsOK());
+  for (int i = 0; i < kTimers; ++i) {
+    const long long periodMicro = 1000LL * (1 + i % 5);
+    const std::vector<long long>& at = times[static_cast<size_t>(i)]->at;
+    EXPECT_FALSE(at.empty()) << i;
+    for (size_t call = 0; call < at.size(); ++call) {
+      EXPECT_GE(at[call] - started[static_cast<size_t>(i)],
+                static_cast<long long>(call + 1) * periodMicro)
+          << "timer " << i << ", call " << call;
+    }
+  }
+}
+
+// A call handed on before it is due is still withdrawn by a Cancel that
+// comes first: each Cancel comes about a millisecond after the Start, when
+// the call of a few milliseconds has most likely been handed on.
+TEST(Timer, CancelledBeforeItIsDueMakesNoCall) {
+  constexpr int kTimers = 60;
+  std::vector<std::unique_ptr<Calls>> calls;
+  std::vector<int> atCancel;
+  for (int i = 0; i < kTimers; ++i) {
+    calls.push_back(std::make_unique<Calls>());
+    Timer timer(static_cast<unsigned int>(2 + i % 3), i % 2 == 0, calls.back().get(), Record);
+    ASSERT_TRUE(timer.Start().IsOK());
+    Thread::Sleep(1);
+    EXPECT_TRUE(timer.Cancel().IsOK());
+    atCancel.push_back(calls.back()->count.load());
+  }
+  Thread::Sleep(30);
+  for (int i = 0; i < kTimers; ++i) {
+    EXPECT_EQ(calls[static_cast<size_t>(i)]->count.load(), atCancel[static_cast<size_t>(i)]) << i;
+  }
+}
+
 TEST(Timer, HundredsAtOnce) {
   constexpr int kTimers = 300;
   std::vector<std::unique_ptr<Calls>> calls;

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -33,6 +34,11 @@ void TakeProcessScheduling() {
     sched_setscheduler(self, SCHED_OTHER, &parameters);
   }
   setpriority(PRIO_PROCESS, static_cast<id_t>(self), ProcessNice());
+}
+
+void TakeLeastTimerSlack() {
+  // 0 would mean the thread's default again; 1 ns is the least.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
 }  // namespace ReZididAzi::platform
