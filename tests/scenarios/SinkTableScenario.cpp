@@ -91,9 +91,10 @@ bool DispatchStaysSound(int rounds = 400,
 // the forking thread, so destroying that sink there returns at once, and
 // the child's records still reach its sinks.
 bool ChildRemovesTheSinkBeingCalled() {
-  auto* const sink = new GatedSink;
+  rztest::WriteGate gate;
+  auto* const sink = new rztest::GatedSink(gate);
   std::thread logging([] { LogToSinks("block"); });
-  WaitUntil([sink] { return sink->entered.load(); });
+  rztest::WaitUntil([&gate] { return gate.entered.load(); });
   const pid_t child = fork();
   if (child == 0) {
     // Ends a removal that waits for the thread that is not there.
@@ -101,11 +102,11 @@ bool ChildRemovesTheSinkBeingCalled() {
     delete sink;
     const CheckedSink other;
     LogToSinks("in the child");
-    _exit(other.Calls() == 1 && gViolations.load() == 0 ? 0 : 1);
+    _exit(other.Calls() == 1 && CheckedSink::Violations().load() == 0 ? 0 : 1);
   }
   int status = 0;
   const bool ended = child > 0 && waitpid(child, &status, 0) == child;
-  sink->open.store(true);
+  gate.open.store(true);
   logging.join();
   delete sink;
   if (ended && WIFSIGNALED(status)) {
