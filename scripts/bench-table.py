@@ -5,6 +5,7 @@ peer, the median of each side, the ratio of the medians and its spread; the
 converter's in a table of its own.
 
     scripts/bench-table.py [--build build/plain] [--repetitions 10] [--min-time 0.1]
+                           [--programs blowfish_bench timer_bench ...]
 
 The spread is the 10th to 90th percentile of the ratios of the runs taken in
 turn (run i of one side against run i of the other). The machine may be
@@ -165,9 +166,16 @@ def main():
     parser.add_argument("--build", default="build/plain")
     parser.add_argument("--repetitions", type=int, default=10)
     parser.add_argument("--min-time", default="0.1")
+    parser.add_argument("--programs", nargs="+", metavar="PROGRAM",
+                        help="only these programs and their rows (default: all)")
     args = parser.parse_args()
+    every = list(dict.fromkeys([pair[0] for pair in PAIRS] + ["string_bench"]))
+    chosen = args.programs or every
+    unknown = [program for program in chosen if program not in every]
+    if unknown:
+        sys.exit(f"not a benchmark of the table: {' '.join(unknown)}")
     results = {}
-    for program in dict.fromkeys([pair[0] for pair in PAIRS] + ["string_bench"]):
+    for program in chosen:
         path = os.path.join(args.build, "bench", program)
         if not os.access(path, os.X_OK):
             sys.exit(f"{path}: not built")
@@ -176,6 +184,8 @@ def main():
     print("| benchmark | peer | ours | peer's | ratio | spread |")
     print("|---|---|---|---|---|---|")
     for program, ours, peer, *counter in PAIRS:
+        if program not in results:
+            continue
         runs = results[program]
         if ours not in runs or peer not in runs:
             print(f"| `{ours}` | `{peer}` | missing | | | |")
@@ -197,7 +207,8 @@ def main():
               f"{shown(statistics.median(theirs), unit)} | "
               f"{statistics.median(mine) / statistics.median(theirs):.2f} | "
               f"{percentile(ratios, 0.1):.2f}–{percentile(ratios, 0.9):.2f} |")
-    converter_table(results["string_bench"])
+    if "string_bench" in results:
+        converter_table(results["string_bench"])
 
 
 if __name__ == "__main__":
