@@ -5,10 +5,7 @@
 // sandbox) or by using up its descriptors.
 #include <ReZididAzi/OSInformation.h>
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -18,21 +15,15 @@
 #include <cstddef>
 #include <string>
 
+#include "RefuseSyscall.h"
+
 namespace {
 
 using ReZididAzi::Process;
 
 // pidfd_open now fails as on a kernel that lacks it.
 bool RefuseProcessDescriptors() {
-  sock_filter program[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  const sock_fprog filter{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+  return rztest::RefuseSyscall(SYS_pidfd_open, ENOSYS);
 }
 
 // No descriptor can be opened any more.

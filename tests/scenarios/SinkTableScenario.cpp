@@ -9,9 +9,6 @@
 #include <ReZididAzi/Logger.h>
 
 #include <errno.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "RefuseSyscall.h"
 #include "SinkScenario.h"
 #include "SinkTestSupport.h"
 
@@ -35,16 +33,8 @@ using rztest::LogToSinks;
 
 // membarrier fails with ENOSYS from now on, in this process and its threads.
 bool RefuseMembarrier() {
-  sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_membarrier, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
-  if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) return false;
-  return syscall(__NR_membarrier, 0, 0, 0) == -1 && errno == ENOSYS;
+  return rztest::RefuseSyscall(__NR_membarrier, ENOSYS) &&
+         syscall(__NR_membarrier, 0, 0, 0) == -1 && errno == ENOSYS;
 }
 
 // The destruction of a sink waits for its Write on another thread.
