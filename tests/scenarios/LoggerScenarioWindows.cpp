@@ -130,6 +130,27 @@ int Text() {
   return 0;
 }
 
+// A watchdog, not a measurement: a deadlock never ends. ExitProcess would
+// wait for the loader's lock as well.
+void AwaitBothOrEnd(HANDLE (&done)[2]) {
+  if (WaitForMultipleObjects(2, done, TRUE, 60000) == WAIT_OBJECT_0) return;
+  Report("deadlock");
+  std::fflush(stderr);
+  TerminateProcess(GetCurrentProcess(), 3);
+}
+
+// Whether the plug-in loaded and bound its logger, and whether the logger
+// of the other thread bound.
+void ReportPluginRace(HMODULE loaded, bool bound) {
+  using Bound = int (*)();
+  const auto pluginBound = loaded != nullptr ? reinterpret_cast<Bound>(reinterpret_cast<void*>(
+                                                   GetProcAddress(loaded, "PluginLoggerBound")))
+                                             : nullptr;
+  Report("plugin loaded=" + std::to_string(loaded != nullptr ? 1 : 0) +
+         " bound=" + std::to_string(pluginBound != nullptr ? pluginBound() : -1) +
+         " first bound=" + std::to_string(bound ? 1 : 0));
+}
+
 // The plug-in's initialiser sets the event, waits a little so that thread A
 // is inside its first Logger by then, and constructs a Logger of its own
 // while it holds the loader's lock. Both threads end unless they deadlock.
@@ -155,22 +176,10 @@ int Plugin(const char* folder) {
     loaded = LoadLibraryA(plugin.c_str());
     SetEvent(done[0]);
   });
-  // A watchdog, not a measurement: a deadlock never ends.
-  if (WaitForMultipleObjects(2, done, TRUE, 60000) != WAIT_OBJECT_0) {
-    Report("deadlock");
-    std::fflush(stderr);
-    // ExitProcess would wait for the loader's lock as well.
-    TerminateProcess(GetCurrentProcess(), 3);
-  }
+  AwaitBothOrEnd(done);
   b.join();
   a.join();
-  using Bound = int (*)();
-  const auto pluginBound = loaded != nullptr ? reinterpret_cast<Bound>(reinterpret_cast<void*>(
-                                                   GetProcAddress(loaded, "PluginLoggerBound")))
-                                             : nullptr;
-  Report("plugin loaded=" + std::to_string(loaded != nullptr ? 1 : 0) +
-         " bound=" + std::to_string(pluginBound != nullptr ? pluginBound() : -1) +
-         " first bound=" + std::to_string(bound ? 1 : 0));
+  ReportPluginRace(loaded, bound);
   CloseHandle(inLoader);
   CloseHandle(aRunning);
   CloseHandle(done[0]);
@@ -205,21 +214,10 @@ int PluginInStart(const char* folder) {
     bound = first.IsPriorityEnabled(PRIORITY_ERROR);
     SetEvent(done[1]);
   });
-  // A watchdog, not a measurement: a deadlock never ends.
-  if (WaitForMultipleObjects(2, done, TRUE, 60000) != WAIT_OBJECT_0) {
-    Report("deadlock");
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), 3);
-  }
+  AwaitBothOrEnd(done);
   b.join();
   a.join();
-  using Bound = int (*)();
-  const auto pluginBound = loaded != nullptr ? reinterpret_cast<Bound>(reinterpret_cast<void*>(
-                                                   GetProcAddress(loaded, "PluginLoggerBound")))
-                                             : nullptr;
-  Report("plugin loaded=" + std::to_string(loaded != nullptr ? 1 : 0) +
-         " bound=" + std::to_string(pluginBound != nullptr ? pluginBound() : -1) +
-         " first bound=" + std::to_string(bound ? 1 : 0));
+  ReportPluginRace(loaded, bound);
   CloseHandle(done[0]);
   CloseHandle(done[1]);
   return 0;
