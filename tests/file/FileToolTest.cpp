@@ -280,6 +280,21 @@ TEST(CopyFile2, TruncatesOnlyADestinationThatHoldsData) {
   }
 }
 
+// A copy of an empty file over an empty one still marks the destination
+// modified, as creating or truncating it does: a stamp file refreshed by a
+// copy must look new to whoever compares its time.
+TEST(CopyFile2, AnEmptyCopyOntoAnEmptyFileMarksItModified) {
+  TempFolder dir;
+  WriteFile(dir / "source", "");
+  WriteFile(dir / "stamp", "");
+  const timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "stamp").c_str(), longAgo, 0), 0);
+  EXPECT_EQ(Copy(dir / "source", dir / "stamp"), OK);
+  struct stat after {};
+  ASSERT_EQ(::stat((dir / "stamp").c_str(), &after), 0);
+  EXPECT_GT(after.st_mtime, longAgo[1].tv_sec);
+}
+
 // Waits at most half a minute for a FIFO's end to be ready; false when it
 // never was (the other side of the test gave up).
 bool Ready(int fd, short events) {

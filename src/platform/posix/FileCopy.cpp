@@ -202,11 +202,14 @@ bool IsSameFile(const OpenFile& first, const OpenFile& second) {
 
 bool Truncate(OpenFile& file) {
   if (!S_ISREG(file.status.st_mode)) return true;
-  // A file that is empty already (the new file of most copies) is left
-  // alone: ext4 writes a file truncated to nothing out as a whole when it is
-  // closed, which doubled the time of a copy.
+  // A file that is empty already (the new file of most copies) is only
+  // marked modified, as a truncation would mark it: ext4 writes a file
+  // truncated to nothing out as a whole when it is closed, which doubled the
+  // time of a copy.
   struct stat now {};
-  if (::fstat(file.fd, &now) == 0 && now.st_size == 0) return true;
+  if (::fstat(file.fd, &now) == 0 && now.st_size == 0 && ::futimens(file.fd, nullptr) == 0) {
+    return true;
+  }
   while (::ftruncate(file.fd, 0) != 0) {
     if (errno != EINTR) return false;
   }
