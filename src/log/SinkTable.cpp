@@ -95,11 +95,19 @@ struct Record {
 };
 
 // A store that a writer reads after its barrier (kByBarrier): then a release
-// store is enough. Without the barrier, the store is ordered before this
+// store is enough for the processor, and a compiler fence keeps the compiler
+// from moving the next load above it (the language lets a release store and
+// a later load trade places; the barrier orders only what the program
+// order holds). Without the barrier, the store is ordered before this
 // thread's next load (a full fence), as a writer's own would be.
 template <bool kByBarrier, typename T>
 void Announce(std::atomic<T>& field, T value) {
-  field.store(value, kByBarrier ? std::memory_order_release : std::memory_order_seq_cst);
+  if constexpr (kByBarrier) {
+    field.store(value, std::memory_order_release);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+  } else {
+    field.store(value, std::memory_order_seq_cst);
+  }
 }
 
 // Whether a dispatch runs on this thread already.
