@@ -199,8 +199,8 @@ void NoteTime(void* context) {
   times.at.push_back(now);
 }
 
-// Calls may be handed to the pool shortly before they are due; none may
-// come early. The k-th call of a timer is due k periods after its start.
+// No call comes early, however the queue hands its calls on. The k-th call
+// of a timer is due k periods after its start.
 TEST(Timer, NoCallBeforeItIsDue) {
   constexpr int kTimers = 60;
   std::vector<std::unique_ptr<CallTimes>> times;
@@ -229,9 +229,9 @@ TEST(Timer, NoCallBeforeItIsDue) {
   }
 }
 
-// A call handed on before it is due is still withdrawn by a Cancel that
-// comes first: each Cancel comes about a millisecond after the Start, when
-// the call of a few milliseconds has most likely been handed on.
+// A Cancel that comes shortly before a call is due withdraws it: each
+// Cancel comes about a millisecond after the Start of a timer of a few
+// milliseconds.
 TEST(Timer, CancelledBeforeItIsDueMakesNoCall) {
   constexpr int kTimers = 60;
   std::vector<std::unique_ptr<Calls>> calls;

@@ -21,7 +21,8 @@ void TakeProcessScheduling();
 
 // The calling thread's timed waits end as close to their time as the
 // kernel can make them: the default timer slack lets them end up to 50 us
-// late. For the timer queue's threads, whose waits end when a call is due.
+// late. For the timer queue's dispatcher, whose waits end when a call is
+// due.
 void TakeLeastTimerSlack();
 
 }  // namespace ReZididAzi::platform

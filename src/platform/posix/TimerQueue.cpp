@@ -44,11 +44,6 @@ constexpr unsigned int kGrowAfterMs = 10;
 constexpr int kMaxPoolThreads = 512;
 // A pool thread without a call for this long ends.
 constexpr unsigned int kIdleEndMs = 20000;
-// Calls go to the pool this long before they are due: the thread that makes
-// a call then wakes at the due time by its own timed wait, as a thread that
-// reads a timer would, instead of being woken by the dispatcher after it
-// (another wake-up, some 100 us on a virtual machine).
-constexpr long long kHandOnLeadNs = 2 * 1000000LL;
 
 long long Now() {
   timespec now{};
@@ -131,7 +126,6 @@ void TimerQueue::Stop() {
     mStopped = true;
     mScheduleChanged.Broadcast();
     mCallQueued.Broadcast();
-    mFirstCallChanged.Broadcast();
     // The threads without a call end at once; those in a call are not
     // waited for.
     while (mLiveThreads > mBusyThreads) mThreadLeft.Wait(mMutex);
@@ -160,7 +154,6 @@ void* TimerQueue::RunDispatcher(void* queue) {
 
 void* TimerQueue::RunPoolThread(void* queue) {
   TakeProcessScheduling();
-  TakeLeastTimerSlack();
   static_cast<TimerQueue*>(queue)->Serve();
   return nullptr;
 }
@@ -175,8 +168,8 @@ void TimerQueue::DispatchUntilStopped() {
   while (!mStopped) {
     const long long now = Now();
     GrowIfStalled(now);
-    if (mSchedule.empty() || mSchedule.begin()->first > now + kHandOnLeadNs) {
-      long long wake = mSchedule.empty() ? 0 : mSchedule.begin()->first - kHandOnLeadNs;
+    if (mSchedule.empty() || mSchedule.begin()->first > now) {
+      long long wake = mSchedule.empty() ? 0 : mSchedule.begin()->first;
       const long long growth = NextGrowth();
       if (growth != 0 && (wake == 0 || growth < wake)) wake = growth;
       if (wake == 0) {
@@ -190,7 +183,7 @@ void TimerQueue::DispatchUntilStopped() {
     QueueTimer& timer = *first->second;
     mSchedule.erase(first);
     timer.scheduled = false;
-    HandOn(timer);
+    HandOn(timer, now);
     if (timer.periodMs == 0) continue;
     // A queue that fell behind by a whole period skips the calls it missed
     // instead of making them in a burst.
@@ -205,7 +198,7 @@ long long TimerQueue::NextGrowth() const {
       mPoolThreads >= kMaxPoolThreads) {
     return 0;
   }
-  return std::max(mCalls.front().due, mLastGrowth) + Milliseconds(kGrowAfterMs);
+  return std::max(mCalls.front().queuedAt, mLastGrowth) + Milliseconds(kGrowAfterMs);
 }
 
 void TimerQueue::GrowIfStalled(long long now) {
@@ -217,13 +210,24 @@ void TimerQueue::GrowIfStalled(long long now) {
 
 void TimerQueue::Serve() {
   const MutexHold hold(mMutex);
-  while (AwaitDueCall()) {
+  for (;;) {
+    while (mCalls.empty() && !mStopped) {
+      ++mIdleThreads;
+      const int waited =
+          mCallQueued.WaitUntil(mMutex, ToTimespec(Now() + Milliseconds(kIdleEndMs)));
+      --mIdleThreads;
+      if (waited == ETIMEDOUT && mCalls.empty()) break;
+    }
+    if (mStopped || mCalls.empty()) {
+      --mPoolThreads;
+      Leave(!mStopped);
+      return;
+    }
     QueueTimer& timer = *mCalls.front().timer;
     mCalls.pop_front();
     --timer.pendingCalls;
     ++timer.runningCalls;
     ++mBusyThreads;
-    WakeForQueuedCalls();
     mMutex.Unlock();
     tInCall = true;
     timer.routine(timer.parameter);
@@ -232,39 +236,6 @@ void TimerQueue::Serve() {
     --mBusyThreads;
     if (--timer.runningCalls == 0) mCallEnded.Broadcast();
   }
-  --mPoolThreads;
-  Leave(!mStopped);
-}
-
-bool TimerQueue::AwaitDueCall() {
-  for (;;) {
-    if (mStopped) return false;
-    const long long now = Now();
-    if (!mCalls.empty() && mCalls.front().due <= now) return true;
-    ++mIdleThreads;
-    if (!mCalls.empty() && !mWatching) {
-      mWatching = true;
-      mFirstCallChanged.WaitUntil(mMutex, ToTimespec(mCalls.front().due));
-      mWatching = false;
-      --mIdleThreads;
-      continue;
-    }
-    const int waited = mCallQueued.WaitUntil(mMutex, ToTimespec(now + Milliseconds(kIdleEndMs)));
-    --mIdleThreads;
-    if (waited == ETIMEDOUT && mCalls.empty()) return false;
-  }
-}
-
-void TimerQueue::WakeForQueuedCalls() {
-  // One idle thread for each call due now; one more to watch for the first
-  // that is not, unless a thread watches already.
-  const int idle = mIdleThreads - (mWatching ? 1 : 0);
-  const long long now = Now();
-  int wanted = 0;
-  auto call = mCalls.begin();
-  for (; call != mCalls.end() && call->due <= now && wanted < idle; ++call) ++wanted;
-  if (call != mCalls.end() && call->due > now && !mWatching && wanted < idle) ++wanted;
-  for (int woken = 0; woken < wanted; ++woken) mCallQueued.Signal();
 }
 
 // Taken across a fork, so that the child finds the queue between two
@@ -293,12 +264,11 @@ void TimerQueue::Renew() {
   ++mGeneration;
   mLastGrowth = 0;
   mDispatcherStarted = false;
-  mWatching = false;
   mIdleThreads = 0;
   mPoolThreads = mLiveThreads = mBusyThreads = tInCall ? 1 : 0;
   mLeftThreads.clear();
   for (MonotonicConditionVariable* variable :
-       {&mScheduleChanged, &mCallQueued, &mFirstCallChanged, &mCallEnded, &mThreadLeft}) {
+       {&mScheduleChanged, &mCallQueued, &mCallEnded, &mThreadLeft}) {
     variable->Renew();
   }
 }
@@ -328,12 +298,8 @@ void TimerQueue::Arm(QueueTimer& timer, long long due) {
   if (timer.place == mSchedule.begin()) mScheduleChanged.Signal();
 }
 
-void TimerQueue::HandOn(QueueTimer& timer) {
-  // In the order of the due times: the first call is the one to watch for.
-  auto place = mCalls.end();
-  while (place != mCalls.begin() && std::prev(place)->due > timer.due) --place;
-  const bool first = place == mCalls.begin();
-  mCalls.insert(place, QueuedCall{&timer, timer.due});
+void TimerQueue::HandOn(QueueTimer& timer, long long now) {
+  mCalls.push_back(QueuedCall{&timer, now});
   ++timer.pendingCalls;
   // Calls beyond the idle threads get a thread of their own at once while
   // the pool is small; beyond that the dispatcher grows it when calls
@@ -342,13 +308,7 @@ void TimerQueue::HandOn(QueueTimer& timer) {
   if (waiting > mIdleThreads && mPoolThreads < kPromptPoolThreads && StartThread(RunPoolThread)) {
     ++mPoolThreads;
   }
-  // A watching thread waits for the first call; without one, an idle
-  // thread becomes the watcher.
-  if (mWatching) {
-    if (first) mFirstCallChanged.Signal();
-  } else {
-    mCallQueued.Signal();
-  }
+  mCallQueued.Signal();
 }
 
 void TimerQueue::DropPendingCalls(QueueTimer& timer) {

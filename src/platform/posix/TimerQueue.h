@@ -1,10 +1,5 @@
 // The process's timer queue on POSIX: one dispatcher thread, started on
-// first use, hands timers shortly before they are due to a pool of callback
-// threads, in the order of their due times; one idle pool thread waits for
-// the first call's due time and makes it, waking others for further calls
-// due then. (A hand-over at the due time would add the wake-up of a second
-// thread to every call.) The queue's threads wait with the least timer
-// slack (see TakeLeastTimerSlack), and so do the calls they make. The pool grows
+// first use, hands due timers to a pool of callback threads. The pool grows
 // at once to 32 threads while calls wait in line, then by one thread each
 // 10 ms that a call has waited (up to 512, as the platform's pool on
 // Windows), so that calls that block or wait for each other all run while a
@@ -70,14 +65,7 @@ class TimerQueue {
   // With the mutex held.
   bool StartThread(void* (*run)(void*));
   void Arm(QueueTimer& timer, long long due);
-  // Queues the timer's call, due at its due time.
-  void HandOn(QueueTimer& timer);
-  // A pool thread waits until the first queued call is due; false when the
-  // thread should end (the queue stopped, or it was idle too long).
-  bool AwaitDueCall();
-  // After a call was taken: wakes idle threads for the calls due now and
-  // for watching the next one.
-  void WakeForQueuedCalls();
+  void HandOn(QueueTimer& timer, long long now);
   void DropPendingCalls(QueueTimer& timer);
   // When the pool should grow next; 0 when it need not.
   long long NextGrowth() const;
@@ -85,20 +73,17 @@ class TimerQueue {
 
   struct QueuedCall {
     QueueTimer* timer;
-    long long due;
+    long long queuedAt;
   };
 
   PlainMutex mMutex;
-  MonotonicConditionVariable mScheduleChanged;   // the dispatcher waits here
-  MonotonicConditionVariable mCallQueued;        // idle pool threads wait here
-  MonotonicConditionVariable mFirstCallChanged;  // the watching thread waits here
-  MonotonicConditionVariable mCallEnded;         // Remove waits here
-  MonotonicConditionVariable mThreadLeft;        // Stop waits here
+  MonotonicConditionVariable mScheduleChanged;  // the dispatcher waits here
+  MonotonicConditionVariable mCallQueued;       // idle pool threads wait here
+  MonotonicConditionVariable mCallEnded;        // Remove waits here
+  MonotonicConditionVariable mThreadLeft;       // Stop waits here
   // Everything below is guarded by mMutex.
   DueTimers mSchedule;
-  std::deque<QueuedCall> mCalls;  // handed on, not started yet, by due time
-  // Whether an idle pool thread waits for the first call's due time.
-  bool mWatching = false;
+  std::deque<QueuedCall> mCalls;  // handed on, not started yet
   long long mLastGrowth = 0;
   // Counts the forks this process came from: a timer of an earlier one has
   // no running call to wait for.
