@@ -76,6 +76,19 @@ TEST(LogSinkProcess, UnloadingTheLibraryRunsItsCleanUp) {
       << result.err;
 }
 
+// Loaded and unloaded 200 times, and used each time from a thread that is
+// older than every load: each load finds room for the library's
+// thread-local state, and the older thread's records reach the sink.
+TEST(LogSinkProcess, ReloadedLibraryServesAnOlderThread) {
+  const ChildResult result = RunPluginHost("reload");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  std::string expected;
+  for (int round = 0; round < 200; ++round) {
+    expected += "received from the older thread\nsink destroyed\n";
+  }
+  EXPECT_EQ(result.out, expected + "rounds=200\n") << result.err;
+}
+
 // The program's static object outlives the library's static objects, the
 // registry's gate among them.
 TEST(LogSinkProcess, SinkDestroyedAfterTheLibrarysStaticObjectsDoesNothing) {

@@ -5,13 +5,21 @@
 //            program's static objects (destroyed after the library's static
 //            objects) is destroyed then, and a record logged then reaches
 //            no sink, without a crash
+//   reload   the library is loaded and unloaded 200 times; each time a
+//            thread that is older than every load logs a record, which
+//            the sink made in that round receives (the library's
+//            thread-local state lies in the static TLS block, which every
+//            load must find room in, and which the older thread must have)
 // argv[2] is the plug-in's path.
 #include <dlfcn.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "SinkScenario.h"
 
@@ -113,6 +121,73 @@ int Exit(const char* path) {
   return 0;
 }
 
+// Runs one call at a time on a thread that was started before the library
+// was ever loaded.
+class OlderThread {
+ public:
+  OlderThread() : mThread([this] { Serve(); }) {}
+  ~OlderThread() {
+    Run(nullptr);
+    mThread.join();
+  }
+  OlderThread(const OlderThread&) = delete;
+  OlderThread& operator=(const OlderThread&) = delete;
+
+  // Runs `call` there and waits for it; null ends the thread.
+  void Run(void (*call)(const Plugin&), const Plugin* plugin = nullptr) {
+    std::unique_lock<std::mutex> hold(mMutex);
+    mCall = call;
+    mPlugin = plugin;
+    mPending = true;
+    mChanged.notify_all();
+    mChanged.wait(hold, [this] { return !mPending; });
+  }
+
+ private:
+  void Serve() {
+    for (;;) {
+      std::unique_lock<std::mutex> hold(mMutex);
+      mChanged.wait(hold, [this] { return mPending; });
+      void (*const call)(const Plugin&) = mCall;
+      if (call != nullptr) call(*mPlugin);
+      mPending = false;
+      mChanged.notify_all();
+      if (call == nullptr) return;
+    }
+  }
+
+  std::mutex mMutex;
+  std::condition_variable mChanged;
+  void (*mCall)(const Plugin&) = nullptr;
+  const Plugin* mPlugin = nullptr;
+  bool mPending = false;
+  std::thread mThread;
+};
+
+int Reload(const char* path) {
+  constexpr int kRounds = 200;
+  OlderThread older;
+  for (int round = 0; round < kRounds; ++round) {
+    Plugin plugin;
+    if (!Load(path, plugin)) {
+      Say("round " + std::to_string(round));
+      return 1;
+    }
+    plugin.setup();
+    void* const sink = plugin.createSink();
+    older.Run([](const Plugin& loaded) { loaded.log("from the older thread"); }, &plugin);
+    plugin.destroySink(sink);
+    plugin.teardown();
+    dlclose(plugin.handle);
+    if (LibraryIsLoaded()) {
+      Say("still loaded after round " + std::to_string(round));
+      return 1;
+    }
+  }
+  Say("rounds=" + std::to_string(kRounds));
+  return 0;
+}
+
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -153,6 +228,7 @@ int main(int argc, char** argv) {
   const char* const path = argc > 2 ? argv[2] : "";
   if (mode == "dlclose") return Dlclose(path);
   if (mode == "exit") return Exit(path);
+  if (mode == "reload") return Reload(path);
   Say("unknown mode " + mode);
   return 2;
 }
