@@ -82,12 +82,6 @@ struct ThreadDispatch {
   std::size_t slotHint = 0;
 };
 
-// In the static TLS block where the platform has one, so that a dispatch
-// reads it with one load rather than a call through a TLS descriptor; it is
-// 40 bytes, which the reserve for libraries opened later holds.
-#if defined(__ELF__)
-[[gnu::tls_model("initial-exec")]]
-#endif
 thread_local ThreadDispatch tDispatch;
 
 // What a dispatch hands to each sink.

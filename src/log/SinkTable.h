@@ -12,8 +12,8 @@
 // (platform/ProcessBarrier.h), then looks at the slots. So the announcements
 // are plain release stores, and a thread keeps its slot for its whole life:
 // a record costs no atomic read-modify-write and no full fence, and one read
-// of the thread's dispatch record (a thread-local in the static TLS block,
-// one load), which holds everything else. Threads
+// of the thread's dispatch record (a thread-local, a call through a TLS
+// descriptor in a shared library), which holds everything else. Threads
 // beyond the slots that can be kept take a slot for each dispatch (one
 // read-modify-write); where the platform has no such barrier, a dispatch
 // orders its own announcements with full fences.
