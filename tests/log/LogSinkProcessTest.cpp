@@ -24,9 +24,10 @@ ChildResult RunExitScenario(const std::string& mode) {
   return Run(child);
 }
 
-ChildResult RunPluginHost(const std::string& mode) {
+ChildResult RunPluginHost(const std::string& mode, const char* module = nullptr) {
   ChildProcess child(RZ_SINK_PLUGIN_HOST);
   child.Arg(mode).Arg(RZ_SINK_PLUGIN);
+  if (module != nullptr) child.Arg(module);
   return Run(child);
 }
 
@@ -87,6 +88,21 @@ TEST(LogSinkProcess, ReloadedLibraryServesAnOlderThread) {
     expected += "received from the older thread\nsink destroyed\n";
   }
   EXPECT_EQ(result.out, expected + "rounds=200\n") << result.err;
+}
+
+// Another module loaded after the library and kept lies behind it in the
+// static TLS block, so the library's room there is not given back when it
+// is unloaded: it must load again all the same.
+TEST(LogSinkProcess, ReloadsAfterAnotherModuleWithStaticThreadLocals) {
+  const ChildResult result = RunPluginHost("reload-around", RZ_STATIC_TLS_MODULE);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(result.out,
+            "received first load\n"
+            "sink destroyed\n"
+            "other module loaded\n"
+            "received second load\n"
+            "sink destroyed\n")
+      << result.err;
 }
 
 // The program's static object outlives the library's static objects, the

@@ -10,6 +10,9 @@
 //            the sink made in that round receives (the library's
 //            thread-local state lies in the static TLS block, which every
 //            load must find room in, and which the older thread must have)
+//   reload-around  while the library is loaded, another module with
+//            thread-locals in the static TLS block (argv[3]) is loaded and
+//            kept; the library is unloaded, loaded again and used
 // argv[2] is the plug-in's path.
 #include <dlfcn.h>
 
@@ -188,6 +191,36 @@ int Reload(const char* path) {
   return 0;
 }
 
+// Loads the library, and a record reaches the sink made for it; `between`
+// runs while it is loaded.
+bool UseOnce(const char* path, const char* message, bool (*between)(const char*) = nullptr,
+             const char* other = nullptr) {
+  Plugin plugin;
+  if (!Load(path, plugin)) return false;
+  plugin.setup();
+  void* const sink = plugin.createSink();
+  plugin.log(message);
+  plugin.destroySink(sink);
+  plugin.teardown();
+  const bool done = between == nullptr || between(other);
+  dlclose(plugin.handle);
+  return done;
+}
+
+bool LoadOther(const char* other) {
+  if (dlopen(other, RTLD_NOW | RTLD_LOCAL) == nullptr) {
+    Say(std::string("other module: ") + dlerror());
+    return false;
+  }
+  Say("other module loaded");
+  return true;
+}
+
+int ReloadAround(const char* path, const char* other) {
+  if (!UseOnce(path, "first load", LoadOther, other)) return 1;
+  return UseOnce(path, "second load") ? 0 : 1;
+}
+
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -229,6 +262,7 @@ int main(int argc, char** argv) {
   if (mode == "dlclose") return Dlclose(path);
   if (mode == "exit") return Exit(path);
   if (mode == "reload") return Reload(path);
+  if (mode == "reload-around") return ReloadAround(path, argc > 3 ? argv[3] : "");
   Say("unknown mode " + mode);
   return 2;
 }
