@@ -78,8 +78,8 @@ TEST(LogSinkProcess, UnloadingTheLibraryRunsItsCleanUp) {
 }
 
 // Loaded and unloaded 200 times, and used each time from a thread that is
-// older than every load: each load finds room for the library's
-// thread-local state, and the older thread's records reach the sink.
+// older than every load: the older thread's records reach each round's
+// sink.
 TEST(LogSinkProcess, ReloadedLibraryServesAnOlderThread) {
   const ChildResult result = RunPluginHost("reload");
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;

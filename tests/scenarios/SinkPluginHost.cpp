@@ -7,9 +7,8 @@
 //            no sink, without a crash
 //   reload   the library is loaded and unloaded 200 times; each time a
 //            thread that is older than every load logs a record, which
-//            the sink made in that round receives (the library's
-//            thread-local state lies in the static TLS block, which every
-//            load must find room in, and which the older thread must have)
+//            the sink made in that round receives (each load gives the
+//            older thread the library's thread-local state anew)
 //   reload-around  while the library is loaded, another module with
 //            thread-locals in the static TLS block (argv[3]) is loaded and
 //            kept; the library is unloaded, loaded again and used
