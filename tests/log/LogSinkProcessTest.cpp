@@ -90,9 +90,9 @@ TEST(LogSinkProcess, ReloadedLibraryServesAnOlderThread) {
   EXPECT_EQ(result.out, expected + "rounds=200\n") << result.err;
 }
 
-// Another module loaded after the library and kept lies behind it in the
-// static TLS block, so the library's room there is not given back when it
-// is unloaded: it must load again all the same.
+// The library loads again after another module with thread-locals in the
+// static TLS block was loaded behind it and kept: were the library's own
+// thread-locals in that block, their room would not be given back.
 TEST(LogSinkProcess, ReloadsAfterAnotherModuleWithStaticThreadLocals) {
   const ChildResult result = RunPluginHost("reload-around", RZ_STATIC_TLS_MODULE);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;

@@ -166,21 +166,39 @@ class OlderThread {
   std::thread mThread;
 };
 
+// Loads the library through the plug-in and makes a sink; `log` logs to it,
+// and `whileLoaded`, if any, runs before the library is unloaded again.
+template <typename Log>
+bool UseOnce(const char* path, Log log, bool (*whileLoaded)(const char*) = nullptr,
+             const char* other = nullptr) {
+  Plugin plugin;
+  if (!Load(path, plugin)) return false;
+  plugin.setup();
+  void* const sink = plugin.createSink();
+  log(plugin);
+  plugin.destroySink(sink);
+  plugin.teardown();
+  const bool done = whileLoaded == nullptr || whileLoaded(other);
+  dlclose(plugin.handle);
+  return done;
+}
+
+// Logs `message` on the calling thread.
+auto Logging(const char* message) {
+  return [message](const Plugin& plugin) { plugin.log(message); };
+}
+
 int Reload(const char* path) {
   constexpr int kRounds = 200;
   OlderThread older;
+  const auto fromOlder = [&older](const Plugin& plugin) {
+    older.Run([](const Plugin& loaded) { loaded.log("from the older thread"); }, &plugin);
+  };
   for (int round = 0; round < kRounds; ++round) {
-    Plugin plugin;
-    if (!Load(path, plugin)) {
+    if (!UseOnce(path, fromOlder)) {
       Say("round " + std::to_string(round));
       return 1;
     }
-    plugin.setup();
-    void* const sink = plugin.createSink();
-    older.Run([](const Plugin& loaded) { loaded.log("from the older thread"); }, &plugin);
-    plugin.destroySink(sink);
-    plugin.teardown();
-    dlclose(plugin.handle);
     if (LibraryIsLoaded()) {
       Say("still loaded after round " + std::to_string(round));
       return 1;
@@ -188,22 +206,6 @@ int Reload(const char* path) {
   }
   Say("rounds=" + std::to_string(kRounds));
   return 0;
-}
-
-// Loads the library, and a record reaches the sink made for it; `between`
-// runs while it is loaded.
-bool UseOnce(const char* path, const char* message, bool (*between)(const char*) = nullptr,
-             const char* other = nullptr) {
-  Plugin plugin;
-  if (!Load(path, plugin)) return false;
-  plugin.setup();
-  void* const sink = plugin.createSink();
-  plugin.log(message);
-  plugin.destroySink(sink);
-  plugin.teardown();
-  const bool done = between == nullptr || between(other);
-  dlclose(plugin.handle);
-  return done;
 }
 
 bool LoadOther(const char* other) {
@@ -216,8 +218,8 @@ bool LoadOther(const char* other) {
 }
 
 int ReloadAround(const char* path, const char* other) {
-  if (!UseOnce(path, "first load", LoadOther, other)) return 1;
-  return UseOnce(path, "second load") ? 0 : 1;
+  if (!UseOnce(path, Logging("first load"), LoadOther, other)) return 1;
+  return UseOnce(path, Logging("second load")) ? 0 : 1;
 }
 
 }  // namespace
